@@ -1,0 +1,73 @@
+#include "xwsdl_array.h"
+
+#include <string>
+
+const TXenoTypeInfo TXWSDLArray::TypeInfo = {"TXWSDLArray", kXenoNoRTTIID, TXenoTypeKind::Array,
+                                             &TXWSDLClass::TypeInfo, nullptr, nullptr, 0,
+                                             &TXWSDLClass::TypeInfo};
+
+TXWSDLArray::~TXWSDLArray() {
+  for (TXWSDLClass* item : FItems) delete item;
+}
+
+const char* TXWSDLArray::GetElementClassName() const { return ClassInfo().ItemType->ClassName; }
+
+void TXWSDLArray::Clear() {
+  Xmlns.clear();
+  for (TXWSDLClass* item : FItems) delete item;
+  FItems.clear();
+}
+
+void TXWSDLArray::SetCapacity(int capacity) {
+  if (capacity < 0) capacity = 0;
+  while (Count() > capacity) Delete(Count() - 1);
+  if (capacity > Capacity()) FItems.reserve(static_cast<size_t>(capacity));
+  else FItems.shrink_to_fit();
+}
+
+TXWSDLClass* TXWSDLArray::New() {
+  const char* className = GetElementClassName();
+  TXWSDLClass* item = CreateByName(className);
+  if (!item) throw EXWSDLError(std::string("Class ") + className + " not found");
+  FItems.push_back(item);
+  return item;
+}
+
+void TXWSDLArray::Insert(int index, TXWSDLClass* item) {
+  if (index > Count()) index = Count();
+  if (index < 0) {
+    delete item;
+    CheckIndex(index);
+  }
+  FItems.insert(FItems.begin() + index, nullptr);
+  Put(index, item);
+}
+
+void TXWSDLArray::Put(int index, TXWSDLClass* item) {
+  CheckIndex(index);
+  if (FItems[index] == item) return;
+  delete FItems[index];
+  FItems[index] = item;
+}
+
+TXWSDLClass* TXWSDLArray::Get(int index) const {
+  CheckIndex(index);
+  return FItems[index];
+}
+
+void TXWSDLArray::Delete(int index) {
+  CheckIndex(index);
+  delete FItems[index];
+  FItems.erase(FItems.begin() + index);
+}
+
+void TXWSDLArray::CheckIndex(int index) const {
+  if (index < 0 || index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+bool TXWSDLArray_Enumerator::MoveNext() {
+  if (FIndex >= FArray->Count() - 1) return false;
+  ++FIndex;
+  return true;
+}

@@ -1,0 +1,147 @@
+#include "xwsdl_class.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "ebaykit/text_util.h"
+
+const TXenoTypeInfo TXWSDLClass::TypeInfo = {"TXWSDLClass", kXenoNoRTTIID, TXenoTypeKind::Complex,
+                                             nullptr, nullptr, nullptr, 0, nullptr};
+const TXenoTypeInfo TXWSDLType::TypeInfo = {"TXWSDLType", kXenoNoRTTIID, TXenoTypeKind::Simple,
+                                            &TXWSDLClass::TypeInfo, nullptr, nullptr, 0, nullptr};
+
+bool TXenoTypeInfo::InheritsFrom(const TXenoTypeInfo& ancestor) const {
+  for (const TXenoTypeInfo* t = this; t; t = t->Parent)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and ownership
+
+TXWSDLClass::TXWSDLClass() : TXWSDLClass(&TypeInfo) {}
+
+TXWSDLClass::TXWSDLClass(const TXenoTypeInfo* type) : FType(type) {
+  const uint16_t n = type->PropCount;
+  if (n == 0) return;
+  FChildren = new TXWSDLClass*[n]();
+  try {
+    for (uint16_t i = 0; i < n; ++i) FChildren[i] = type->Props[i].Type->Create();
+  } catch (...) {
+    for (uint16_t i = 0; i < n; ++i) delete FChildren[i];
+    delete[] FChildren;
+    throw;
+  }
+}
+
+TXWSDLClass::~TXWSDLClass() {
+  if (!FChildren) return;
+  for (uint16_t i = 0; i < FType->PropCount; ++i) delete FChildren[i];
+  delete[] FChildren;
+}
+
+void TXWSDLClass::SetChild(size_t index, TXWSDLClass* child) {
+  if (FChildren[index] == child) return;
+  delete FChildren[index];
+  FChildren[index] = child;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clear and null test
+
+void TXWSDLClass::Clear() {
+  Xmlns.clear();
+  for (uint16_t i = 0; i < FType->PropCount; ++i) FChildren[i]->Clear();
+}
+
+bool TXWSDLClass::IsNull() const {
+  for (uint16_t i = 0; i < FType->PropCount; ++i)
+    if (!FType->Props[i].IsAttribute && !FChildren[i]->IsNull()) return false;
+  return true;
+}
+
+std::vector<std::string> TXWSDLClass::InternalPropertyAsAttibuteArray() const {
+  std::vector<std::string> names;
+  for (uint16_t i = 0; i < FType->PropCount; ++i)
+    if (FType->Props[i].IsAttribute) names.emplace_back(FType->Props[i].Name);
+  return names;
+}
+
+bool TXWSDLClass::IsAttributeProperty(std::string_view name) const {
+  for (uint16_t i = 0; i < FType->PropCount; ++i)
+    if (FType->Props[i].IsAttribute && xeno::SameText(FType->Props[i].Name, name)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class registry
+
+namespace {
+
+struct ClassRegistry {
+  std::shared_mutex Lock;
+  std::unordered_map<std::string_view, const TXenoTypeInfo*> ByName;
+};
+
+ClassRegistry& Registry() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+void TXWSDLClass::RegisterClass(const TXenoTypeInfo& type) {
+  ClassRegistry& r = Registry();
+  std::unique_lock lock(r.Lock);
+  r.ByName[type.ClassName] = &type;
+}
+
+const TXenoTypeInfo* TXWSDLClass::FindClass(std::string_view className) {
+  ClassRegistry& r = Registry();
+  std::shared_lock lock(r.Lock);
+  auto it = r.ByName.find(className);
+  return it == r.ByName.end() ? nullptr : it->second;
+}
+
+TXWSDLClass* TXWSDLClass::CreateByName(std::string_view className) {
+  const TXenoTypeInfo* type = FindClass(className);
+  return type && type->Create ? type->Create() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simple values
+
+void TXWSDLType::Clear() {
+  ValueIsXML = false;
+  FIsNull = true;
+  FValue.clear();
+}
+
+std::string TXWSDLType::W3CStringValue() const {
+  CheckNotNull();
+  return FValue;
+}
+
+void TXWSDLType::SetW3CStringValue(std::string_view text) {
+  FValue = xeno::Trim(text);
+  FIsNull = false;
+}
+
+void TXWSDLType::RaiseNull() const { throw EXWSDLError(std::string(ClassName()) + " is Null"); }
+
+// ---------------------------------------------------------------------------------------------
+// Property names
+
+bool XenoNeedsUnderscore(std::string_view xmlName) {
+  static constexpr std::string_view kReserved[] = {"tag", "type", "name", "label", "unit", "in", "program"};
+  for (std::string_view r : kReserved)
+    if (xeno::SameText(r, xmlName)) return true;
+  return false;
+}
+
+std::string_view XenoXmlName(const char* propName) {
+  std::string_view name(propName);
+  if (!name.empty() && name.front() == '_') name.remove_prefix(1);
+  return name;
+}
