@@ -77,6 +77,10 @@ bool TXWSDLClass::IsAttributeProperty(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Class registry
 
+// Generated with the Finding and Trading families.
+void XenoForEach_TeBayF_Class(void (*visit)(const TXenoTypeInfo&));
+void XenoForEach_TeBayT_Class(void (*visit)(const TXenoTypeInfo&));
+
 namespace {
 
 struct ClassRegistry {
@@ -84,9 +88,16 @@ struct ClassRegistry {
   std::unordered_map<std::string_view, const TXenoTypeInfo*> ByName;
 };
 
+// The registry knows every generated class from its first use on.
 ClassRegistry& Registry() {
-  static ClassRegistry registry;
-  return registry;
+  static ClassRegistry* registry = [] {
+    static ClassRegistry instance;
+    auto add = [](const TXenoTypeInfo& type) { instance.ByName[type.ClassName] = &type; };
+    XenoForEach_TeBayF_Class(add);
+    XenoForEach_TeBayT_Class(add);
+    return &instance;
+  }();
+  return *registry;
 }
 
 }  // namespace
