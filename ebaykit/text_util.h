@@ -8,6 +8,7 @@ namespace xeno {
 
 // Removes leading and trailing characters up to and including blank (control characters too).
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);  // ASCII case-insensitive equality
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);

@@ -135,7 +135,7 @@ std::string TXWSDLType::W3CStringValue() const {
 }
 
 void TXWSDLType::SetW3CStringValue(std::string_view text) {
-  FValue = xeno::Trim(text);
+  FValue.assign(xeno::TrimView(text));
   FIsNull = false;
 }
 

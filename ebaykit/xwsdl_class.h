@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,24 @@ class TXWSDLClass {
   TXWSDLClass* Child(size_t index) const { return FChildren[index]; }
   // Stores `child` (taking ownership) in place of the current child, which is destroyed.
   void SetChild(size_t index, TXWSDLClass* child);
+
+  // -- XML ------------------------------------------------------------------------------------
+  // Makes this object an equal copy of `from`, which must be of the same class.
+  void CopyFrom(const TXWSDLClass& from);
+  // The object as XML text with root element rootNode (the class name when empty).
+  std::u16string ToUnicodeString(const std::string& rootNode, bool xmlDeclaration, bool bom) const;
+  void FromUnicodeString(std::u16string_view utf16XmlStr);
+  void LoadFromStream(std::istream& stream);
+  void LoadFromFile(const std::string& fileName);
+  void LoadFromZipFile(const std::string& fileName);  // reads the archive's first entry
+  // Always with an XML declaration, in the given encoding ("UTF-8", "UTF-16", ...).
+  void SaveToStream(std::ostream& stream, const std::string& rootNode = {}, const std::string& encoding = "UTF-8",
+                    bool bom = false) const;
+  void SaveToFile(const std::string& fileName, const std::string& rootNode = {},
+                  const std::string& encoding = "UTF-8", bool bom = false) const;
+  // One entry named root name + ".xml", deflated.
+  void SaveToZipFile(const std::string& fileName, const std::string& rootNode = {},
+                     const std::string& encoding = "UTF-8", bool bom = false) const;
 
   // Names of the properties that are XML attributes, in declaration order.
   std::vector<std::string> InternalPropertyAsAttibuteArray() const;

@@ -1,0 +1,593 @@
+#include "xeno_xml.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "ebaykit/ebay_session.h"
+#include "ebaykit/text_util.h"
+#include "ebaykit/xeno_debug.h"
+#include "ebaykit/xwsdl_array.h"
+#include "ebaykit/xwsdl_values.h"
+
+namespace {
+
+const char* const kWriteError = "XWSDLObjectToXMLDocument : SAX Parsing Exception";
+const char* const kStreamReadError = "XMLStreamToXWSDLObject : SAX Parsing Exception";
+const char* const kStringReadError = "ObjectFromXMLStream : SAX Parsing Exception";
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+void InitLibxml() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+struct DocDeleter {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
+
+DocPtr NewDocument() {
+  InitLibxml();
+  DocPtr doc(xmlNewDoc(X("1.0")));
+  if (!doc) throw EXenoXmlError(kWriteError);
+  return doc;
+}
+
+// Options for every document we read: no network, no DTD loading, no noise. A DOCTYPE is refused,
+// so the only entities a document can use are the five predefined ones and character references,
+// which are substituted (also inside attribute values).
+constexpr int kSafeParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | XML_PARSE_NOENT;
+
+// A document read into a DOM: entity references stay references, and a document with a DOCTYPE
+// is refused outright (eBay never sends one).
+DocPtr ReadDocument(std::string_view bytes) {
+  InitLibxml();
+  constexpr int kDomParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+  DocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kDomParseOptions));
+  if (doc && (doc->intSubset || doc->extSubset)) doc.reset();
+  return doc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+const char* NodeNamespace(const xmlNode* node) { return node->ns && node->ns->href ? C(node->ns->href) : ""; }
+
+// Appends an element in namespace ns; a default-namespace declaration is made only where the
+// namespace differs from the parent's.
+xmlNode* AppendElement(xmlNode* parent, std::string_view name, const std::string& ns) {
+  xmlNode* child = xmlNewDocNode(parent->doc, nullptr, X(std::string(name).c_str()), nullptr);
+  if (!child) throw EXenoXmlError(kWriteError);
+  xmlAddChild(parent, child);
+  if (ns == NodeNamespace(parent)) {
+    child->ns = parent->ns;
+  } else {
+    xmlNs* decl = xmlNewNs(child, X(ns.c_str()), nullptr);
+    if (!decl) throw EXenoXmlError(kWriteError);
+    xmlSetNs(child, decl);
+  }
+  return child;
+}
+
+void AppendMarkup(xmlNode* node, const std::string& markup) {
+  DocPtr fragment = ReadDocument(markup);
+  if (!fragment || !fragment->children) throw EXenoXmlError(kWriteError);
+  xmlNode* copy = xmlDocCopyNode(fragment->children, node->doc, 1);
+  if (!copy) throw EXenoXmlError(kWriteError);
+  xmlAddChild(node, copy);
+}
+
+void WriteSimpleValue(const TXWSDLType* value, std::string* mimeStream, xmlNode* node) {
+  if (mimeStream) {
+    if (auto* binary = dynamic_cast<const TXWSDLStream*>(value)) {
+      xmlNodeSetContent(node, X(""));
+      mimeStream->assign(binary->Value());
+      return;
+    }
+  }
+  if (value->ValueIsXML) {
+    AppendMarkup(node, value->W3CStringValue());
+    return;
+  }
+  const std::string text = value->W3CStringValue();
+  xmlNodeAddContentLen(node, X(text.c_str()), static_cast<int>(text.size()));
+}
+
+void WriteObject(const TXWSDLClass* obj, std::string* mimeStream, xmlNode* node, const std::string& ns) {
+  if (obj->IsSimple() && !obj->IsNull()) WriteSimpleValue(static_cast<const TXWSDLType*>(obj), mimeStream, node);
+  for (uint16_t i = 0; i < obj->PropCount(); ++i) {
+    const TXWSDLClass* child = obj->Child(i);
+    if (child->IsNull()) continue;
+    const TXenoPropInfo& prop = obj->Prop(i);
+    const std::string_view name = XenoXmlName(prop.Name);
+    const std::string& childNs = child->Xmlns.empty() ? ns : child->Xmlns;
+    if (prop.IsAttribute && child->IsSimple()) {
+      const std::string text = static_cast<const TXWSDLType*>(child)->W3CStringValue();
+      xmlSetProp(node, X(std::string(name).c_str()), X(text.c_str()));
+    } else if (child->IsArray()) {
+      auto* array = static_cast<const TXWSDLArray*>(child);
+      for (int k = 0; k < array->Count(); ++k)
+        WriteObject(array->Get(k), mimeStream, AppendElement(node, name, childNs), childNs);
+    } else {
+      WriteObject(child, mimeStream, AppendElement(node, name, childNs), childNs);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Serialising
+
+std::string Declaration(const std::string& encoding) {
+  return "<?xml version=\"1.0\" encoding=\"" + encoding + "\" standalone=\"yes\"?>";
+}
+
+bool IsUtf8(const std::string& encoding) { return encoding.empty() || xeno::SameText(encoding, "UTF-8"); }
+bool IsUtf16(const std::string& encoding) {
+  return xeno::SameText(encoding, "UTF-16") || xeno::SameText(encoding, "UTF-16LE");
+}
+
+// The document's nodes without declaration, no indentation and no line breaks of our own.
+bool SerializeNodes(xmlDoc* doc, const char* encoding, std::string& out) {
+  xmlBuffer* buffer = xmlBufferCreate();
+  if (!buffer) return false;
+  xmlSaveCtxt* save = xmlSaveToBuffer(buffer, encoding, XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+  bool ok = save != nullptr;
+  if (ok) {
+    for (xmlNode* node = doc->children; node && ok; node = node->next) {
+      if (node->type == XML_DTD_NODE) continue;
+      ok = xmlSaveTree(save, node) >= 0;
+    }
+    ok = xmlSaveClose(save) >= 0 && ok;
+  }
+  if (ok) out.assign(C(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return ok;
+}
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+bool SerializeDocument(xmlDoc* doc, std::string& out, bool xmlDeclaration, const std::string& encoding, bool bom) {
+  const std::string name = encoding.empty() ? "UTF-8" : encoding;
+  std::string body;
+  if (IsUtf8(name) || IsUtf16(name)) {
+    if (!SerializeNodes(doc, "UTF-8", body)) return false;
+    std::string utf8 = (xmlDeclaration ? Declaration(name) : std::string()) + body;
+    if (IsUtf16(name)) {
+      out = (bom ? std::string("\xFF\xFE", 2) : std::string()) + Utf16Bytes(XenoUtf8ToUtf16(utf8));
+    } else {
+      out = (bom ? std::string("\xEF\xBB\xBF") : std::string()) + utf8;
+    }
+    return true;
+  }
+  if (!SerializeNodes(doc, name.c_str(), body)) return false;
+  out = (xmlDeclaration ? Declaration(name) : std::string()) + body;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reading: the content handler
+
+struct TXenoXml::Reader {
+  struct FailedTag {
+    bool Valid = false;
+    std::string Name;
+    int32_t Cpt = 0;
+  };
+
+  xmlParserCtxt* Ctxt = nullptr;
+  TXWSDLClass* FBaseObj = nullptr;
+  TXWSDLClass* FCurrObj = nullptr;
+  const TXenoAbortFlag* FPAbort = nullptr;
+  bool FHasError = false;
+  std::string FChrStm;
+  FailedTag FFailedTag;
+
+  void Fail() {
+    FHasError = true;
+    xmlStopParser(Ctxt);
+  }
+
+  static Reader* Of(void* ctx) {
+    return static_cast<Reader*>(static_cast<xmlParserCtxt*>(ctx)->_private);
+  }
+
+  static int FindProperty(const TXWSDLClass* obj, const char* xmlName) {
+    const size_t len = std::strlen(xmlName);
+    const bool underscore = XenoNeedsUnderscore(std::string_view(xmlName, len));
+    for (uint16_t i = 0; i < obj->PropCount(); ++i) {
+      const char* declared = obj->Prop(i).Name;
+      if (underscore) {
+        if (declared[0] != '_') continue;
+        ++declared;
+      }
+      if (xeno::SameText(std::string_view(declared), std::string_view(xmlName, len))) return i;
+    }
+    return -1;
+  }
+
+  void StartElement(const char* localName, int nbNamespaces, const xmlChar** namespaces, int nbAttributes,
+                    const xmlChar** attributes) {
+    if (FHasError) return;
+    if (XenoAborted(FPAbort)) return Fail();
+    FChrStm.clear();
+    if (!FCurrObj) {
+      FCurrObj = FBaseObj;
+      FCurrObj->FParentClass = nullptr;
+    } else if (!Enter(localName)) {
+      return;
+    }
+    for (int i = 0; i < nbAttributes; ++i) {
+      const xmlChar** a = attributes + i * 5;  // localname, prefix, URI, value, end
+      const int index = FindProperty(FCurrObj, C(a[0]));
+      if (index >= 0 && FCurrObj->Child(index)->IsSimple()) {
+        auto* value = static_cast<TXWSDLType*>(FCurrObj->Child(index));
+        value->SetW3CStringValue(std::string_view(C(a[3]), static_cast<size_t>(a[4] - a[3])));
+      }
+    }
+    for (int i = 0; i < nbNamespaces; ++i) {
+      if (namespaces[2 * i] == nullptr) FCurrObj->Xmlns = namespaces[2 * i + 1] ? C(namespaces[2 * i + 1]) : "";
+    }
+  }
+
+  // Opens the child named localName of the current object; false while an undeclared element
+  // is skipped as a whole.
+  bool Enter(const char* localName) {
+    const int index = FFailedTag.Cpt > 0 ? -1 : FindProperty(FCurrObj, localName);
+    FFailedTag.Valid = index >= 0;
+    if (index < 0) {
+      if (FFailedTag.Cpt == 0) {
+        FFailedTag.Cpt = 1;
+        FFailedTag.Name = localName;
+        XenoDebugOutput(std::string("Xeno: XML TAG Invalid : ") + localName);
+      } else if (FFailedTag.Name == localName) {
+        ++FFailedTag.Cpt;
+      }
+      return false;
+    }
+    TXWSDLClass* parent = FCurrObj;
+    TXWSDLClass* child = parent->Child(index);
+    child->FParentClass = parent;
+    if (child->IsArray()) {
+      child = static_cast<TXWSDLArray*>(child)->New();
+      child->FParentClass = parent;
+    }
+    FCurrObj = child;
+    return true;
+  }
+
+  void EndElement(const char* localName) {
+    if (FHasError) return;
+    if (FFailedTag.Cpt > 0) {
+      if (FFailedTag.Name == localName && --FFailedTag.Cpt == 0) {
+        FFailedTag.Valid = true;
+        FFailedTag.Name.clear();
+      }
+      return;
+    }
+    if (!FCurrObj) return;
+    if (!FChrStm.empty() && FCurrObj->IsSimple()) {
+      static_cast<TXWSDLType*>(FCurrObj)->SetW3CStringValue(FChrStm);
+      FChrStm.clear();
+    }
+    FCurrObj = FCurrObj->FParentClass;
+  }
+
+  void Characters(const xmlChar* text, int len) {
+    if (FHasError || !FFailedTag.Valid) return;
+    FChrStm.append(C(text), static_cast<size_t>(len));
+  }
+
+  // -- libxml2 callbacks: every exception becomes the reading error ---------------------------
+  template <class F>
+  static void Guard(void* ctx, F&& f) {
+    Reader* r = Of(ctx);
+    try {
+      f(r);
+    } catch (...) {
+      r->Fail();
+    }
+  }
+
+  static void OnStartDocument(void* ctx) {
+    Reader* r = Of(ctx);
+    r->FCurrObj = nullptr;
+    r->FHasError = false;
+    r->FChrStm.clear();
+  }
+  static void OnStartElement(void* ctx, const xmlChar* localName, const xmlChar*, const xmlChar*, int nbNamespaces,
+                             const xmlChar** namespaces, int nbAttributes, int, const xmlChar** attributes) {
+    Guard(ctx, [&](Reader* r) { r->StartElement(C(localName), nbNamespaces, namespaces, nbAttributes, attributes); });
+  }
+  static void OnEndElement(void* ctx, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+    Guard(ctx, [&](Reader* r) { r->EndElement(C(localName)); });
+  }
+  static void OnCharacters(void* ctx, const xmlChar* text, int len) {
+    Guard(ctx, [&](Reader* r) { r->Characters(text, len); });
+  }
+  static void OnError(void* ctx, const char*, ...) { Of(ctx)->FHasError = true; }
+  static void OnStructuredError(void* ctx, xmlError* error) {
+    if (error && error->level >= XML_ERR_ERROR) Of(ctx)->FHasError = true;
+  }
+  // A DOCTYPE can only bring entities and external subsets: refused.
+  static void OnInternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { Of(ctx)->Fail(); }
+  static xmlEntity* OnGetEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+  static xmlSAXHandler Handler() {
+    xmlSAXHandler h;
+    std::memset(&h, 0, sizeof h);
+    h.initialized = XML_SAX2_MAGIC;
+    h.startDocument = OnStartDocument;
+    h.startElementNs = OnStartElement;
+    h.endElementNs = OnEndElement;
+    h.characters = OnCharacters;
+    h.cdataBlock = OnCharacters;
+    h.internalSubset = OnInternalSubset;
+    h.getEntity = OnGetEntity;
+    h.error = OnError;
+    h.fatalError = OnError;
+    h.serror = OnStructuredError;
+    return h;
+  }
+};
+
+TXenoXml::TXenoXml() { InitLibxml(); }
+TXenoXml::~TXenoXml() = default;
+
+bool TXenoXml::Parse(TXWSDLClass* obj, std::string_view bytes, const TXenoAbortFlag* abort) {
+  Reader reader;
+  reader.FBaseObj = obj;
+  reader.FPAbort = abort;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!ctxt) return false;
+  xmlCtxtUseOptions(ctxt, kSafeParseOptions);
+  static const xmlSAXHandler handler = Reader::Handler();
+  *ctxt->sax = handler;
+  ctxt->userData = ctxt;
+  ctxt->_private = &reader;
+  reader.Ctxt = ctxt;
+  const int rc = xmlParseDocument(ctxt);
+  const bool ok = rc == 0 && ctxt->wellFormed && !reader.FHasError;
+  xmlFreeParserCtxt(ctxt);
+  return ok;
+}
+
+void TXenoXml::XMLStreamToXWSDLObject(TXWSDLClass* obj, std::string_view stream, const TXenoAbortFlag* abort) {
+  if (XenoAborted(abort)) return;
+  obj->Clear();
+  if (XenoAborted(abort)) return;
+  const bool ok = Parse(obj, stream, abort);
+  if (XenoAborted(abort)) return;
+  if (!ok) throw EXenoXmlError(kStreamReadError);
+}
+
+void TXenoXml::XWSDLObjectFromWideString(TXWSDLClass* obj, std::u16string_view utf16XmlStr) {
+  obj->Clear();
+  std::string bytes("\xFF\xFE", 2);
+  if (!utf16XmlStr.empty() && utf16XmlStr.front() == u'\xFEFF') utf16XmlStr.remove_prefix(1);
+  bytes += Utf16Bytes(utf16XmlStr);
+  if (!Parse(obj, bytes, nullptr)) throw EXenoXmlError(kStringReadError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing and serialising
+
+void TXenoXml::XWSDLObjectToXMLDocument(const TXWSDLClass* obj, std::string* mimeStream, _xmlDoc*, _xmlNode* node,
+                                        const std::string& ns, const TXenoAbortFlag*) {
+  try {
+    WriteObject(obj, mimeStream, node, ns);
+  } catch (...) {
+    throw EXenoXmlError(kWriteError);
+  }
+}
+
+void TXenoXml::XWSDLObjectToXMLStream(const TXWSDLClass* obj, std::string& stream, const std::string& rootNode,
+                                      const std::string& ns, const std::string& encoding, bool bom) {
+  DocPtr doc = NewDocument();
+  const std::string root = rootNode.empty() ? obj->ClassName() : rootNode;
+  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(root.c_str()), nullptr);
+  if (!rootElement) throw EXenoXmlError(kWriteError);
+  xmlDocSetRootElement(doc.get(), rootElement);
+  XWSDLObjectToXMLDocument(obj, nullptr, doc.get(), rootElement, ns);
+  if (!XMLDocumentToXMLStream(doc.get(), stream, true, encoding, bom)) throw EXenoXmlError(kWriteError);
+}
+
+std::u16string TXenoXml::XWSDLObjectToWideString(const TXWSDLClass* obj, const std::string& rootNode,
+                                                 bool xmlDeclaration, bool bom) {
+  DocPtr doc = NewDocument();
+  const std::string root = rootNode.empty() ? obj->ClassName() : rootNode;
+  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(root.c_str()), nullptr);
+  if (!rootElement) throw EXenoXmlError(kWriteError);
+  xmlDocSetRootElement(doc.get(), rootElement);
+  XWSDLObjectToXMLDocument(obj, nullptr, doc.get(), rootElement, "");
+  return XMLDocumentToWideString(doc.get(), xmlDeclaration, bom);
+}
+
+bool TXenoXml::XMLDocumentToXMLStream(_xmlDoc* doc, std::string& stream, bool xmlDeclaration,
+                                      const std::string& encoding, bool bom) {
+  return SerializeDocument(doc, stream, xmlDeclaration, encoding, bom);
+}
+
+std::u16string TXenoXml::XMLDocumentToWideString(_xmlDoc* doc, bool xmlDeclaration, bool bom) {
+  std::string body;
+  if (!SerializeNodes(doc, "UTF-8", body)) throw EXenoXmlError(kWriteError);
+  std::u16string text = bom ? std::u16string(1, u'\xFEFF') : std::u16string();
+  text += XenoUtf8ToUtf16((xmlDeclaration ? Declaration("UTF-16") : std::string()) + body);
+  return text;
+}
+
+bool TXenoXml::XMLStreamToXMLStream(std::string_view from, std::string& to, bool xmlDeclaration,
+                                    const std::string& encoding, bool bom) {
+  DocPtr doc = ReadDocument(from);
+  return doc && XMLDocumentToXMLStream(doc.get(), to, xmlDeclaration, encoding, bom);
+}
+
+std::u16string TXenoXml::XMLStreamToWideString(std::string_view stream, bool xmlDeclaration) {
+  DocPtr doc = ReadDocument(stream);
+  if (!doc) throw EXenoXmlError(kStreamReadError);
+  return XMLDocumentToWideString(doc.get(), xmlDeclaration, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Request documents
+
+const char* XenoServiceNamespace(TXenoService service) {
+  switch (service) {
+    case TXenoService::Trading:
+    case TXenoService::Shopping:
+    case TXenoService::MerchantData:
+      return kTradingNamespace;
+    case TXenoService::Finding: return kFindingNamespace;
+    case TXenoService::Product: return "http://www.ebay.com/marketplace/marketplacecatalog/v1/services";
+    case TXenoService::ProductMeta: return "http://www.ebay.com/marketplace/marketplacecatalog/v1/services";
+    case TXenoService::BestMatch: return "http://www.ebay.com/marketplace/search/v1/services";
+    case TXenoService::Merchandising: return "http://www.ebay.com/marketplace/services";
+    case TXenoService::Feedback: return "http://www.ebay.com/marketplace/services";
+    case TXenoService::FileTransfer: return "http://www.ebay.com/marketplace/services";
+    case TXenoService::BulkData: return "http://www.ebay.com/marketplace/services";
+    case TXenoService::RCM: return "http://www.ebay.com/marketplace/search/v1/services";
+    case TXenoService::ReturnMgt: return "http://www.ebay.com/marketplace/returns/v1/services";
+    case TXenoService::BusinessPoliciesMgt: return "http://www.ebay.com/marketplace/selling/v1/services";
+    case TXenoService::RelatedItemsMgt: return "http://www.ebay.com/marketplace/services";
+  }
+  return kFindingNamespace;
+}
+
+void TXenoXml::WriteRequest(const TeBaySession* credentials, const char* ns, const TXWSDLClass* obj,
+                            const std::string& requestType, std::string& xmlStream, std::string* mimeStream) {
+  DocPtr doc = NewDocument();
+  const std::string nsText = ns;
+  xmlNode* root = xmlNewDocNode(doc.get(), nullptr, X((requestType + "Request").c_str()), nullptr);
+  if (!root) throw EXenoXmlError(kWriteError);
+  xmlDocSetRootElement(doc.get(), root);
+  xmlSetNs(root, xmlNewNs(root, X(ns), nullptr));
+  try {
+    if (credentials && xeno::Trim(credentials->OAuth()).empty()) {
+      xmlNode* rc = AppendElement(root, "RequesterCredentials", nsText);
+      const std::string password = credentials->AdminPassword();
+      const std::string token = credentials->Token();
+      if (!xeno::Trim(password).empty()) {
+        xmlNodeSetContent(AppendElement(rc, "Username", nsText), X(credentials->AdminUsername().c_str()));
+        xmlNodeSetContent(AppendElement(rc, "Password", nsText), X(password.c_str()));
+      } else if (!token.empty()) {
+        xmlNodeSetContent(AppendElement(rc, "eBayAuthToken", nsText), X(token.c_str()));
+      }
+    }
+  } catch (...) {
+    throw EXenoXmlError(kWriteError);
+  }
+  XWSDLObjectToXMLDocument(obj, mimeStream, doc.get(), root, nsText);
+  if (!SerializeDocument(doc.get(), xmlStream, true, "UTF-8", false)) throw EXenoXmlError(kWriteError);
+}
+
+void TXenoXml::TradingXWSDLRequestObjectToXMLRequestStream(const TeBaySession& session, const TXWSDLClass* obj,
+                                                           const std::string& requestType, std::string& xmlStream,
+                                                           std::string* mimeStream, const TXenoAbortFlag*) {
+  WriteRequest(&session, kTradingNamespace, obj, requestType, xmlStream, mimeStream);
+}
+
+void TXenoXml::FindingXWSDLRequestObjectToXMLRequestStream(const TeBaySession&, const TXWSDLClass* obj,
+                                                           const std::string& requestType, std::string& xmlStream,
+                                                           std::string* mimeStream, const TXenoAbortFlag*) {
+  WriteRequest(nullptr, kFindingNamespace, obj, requestType, xmlStream, mimeStream);
+}
+
+void TXenoXml::ServiceXWSDLRequestObjectToXMLRequestStream(TXenoService service, const TeBaySession& session,
+                                                           const TXWSDLClass* obj, const std::string& requestType,
+                                                           std::string& xmlStream, std::string* mimeStream,
+                                                           const TXenoAbortFlag* abort) {
+  if (service == TXenoService::Trading)
+    return TradingXWSDLRequestObjectToXMLRequestStream(session, obj, requestType, xmlStream, mimeStream, abort);
+  WriteRequest(nullptr, XenoServiceNamespace(service), obj, requestType, xmlStream, mimeStream);
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 and UTF-16
+
+std::u16string XenoUtf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 0x6 || (c >> 4) == 0xE || (c >> 3) == 0x1E) {
+      len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+      if (i + len <= s.size()) {
+        cp = c & (0xFF >> (len + 1));
+        for (size_t k = 1; k < len; ++k) {
+          const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+          if ((cc >> 6) != 0x2) {
+            cp = 0xFFFD;
+            len = k;
+            break;
+          }
+          cp = (cp << 6) | (cc & 0x3F);
+        }
+      } else {
+        len = s.size() - i;
+      }
+    }
+    i += len;
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
+    }
+  }
+  return out;
+}
+
+std::string XenoUtf16ToUtf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t cp = s[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}

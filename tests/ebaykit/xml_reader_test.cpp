@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "ebaykit/generated/eBayFindingAPI.h"
+#include "ebaykit/generated/eBayTradingAPI.h"
+#include "ebaykit/xeno_debug.h"
+#include "ebaykit/xeno_xml.h"
+
+namespace {
+
+const char* const kReadError = "XMLStreamToXWSDLObject : SAX Parsing Exception";
+
+// Captures the kit's diagnostic lines for the duration of a test.
+struct DebugLines {
+  std::vector<std::string> lines;
+  TXenoDebugSink previous;
+  DebugLines() {
+    previous = XenoSetDebugSink([this](std::string_view l) { lines.emplace_back(l); });
+  }
+  ~DebugLines() { XenoSetDebugSink(previous); }
+};
+
+void Read(TXWSDLClass& obj, const std::string& xml, const TXenoAbortFlag* abort = nullptr) {
+  TXenoXml().XMLStreamToXWSDLObject(&obj, xml, abort);
+}
+
+std::string ReadError(TXWSDLClass& obj, const std::string& xml) {
+  try {
+    Read(obj, xml);
+  } catch (const EXenoXmlError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(XmlReader, ReadsValuesAttributesArraysAndNamespace) {
+  TeBayF_FindItemsAdvancedResponse resp;
+  Read(resp, R"(<?xml version="1.0" encoding="UTF-8"?>
+<findItemsAdvancedResponse xmlns="http://www.ebay.com/marketplace/search/v1/services">
+  <ack>Success</ack>
+  <searchResult count="2">
+    <item><itemId>1</itemId><title>Der &amp; Hobbit</title><paymentMethod>PayPal</paymentMethod>
+      <paymentMethod>CashOnPickup</paymentMethod>
+      <sellingStatus><currentPrice currencyId="E&amp;UR">12.5</currentPrice></sellingStatus></item>
+    <item><itemId>2</itemId><title><![CDATA[<Ring>]]></title></item>
+  </searchResult>
+</findItemsAdvancedResponse>)");
+  EXPECT_EQ(resp.Xmlns, "http://www.ebay.com/marketplace/search/v1/services");
+  EXPECT_EQ(resp.ack()->Value(), "Success");
+  EXPECT_EQ(resp.searchResult()->count()->Value(), 2);
+  ASSERT_EQ(resp.searchResult()->item()->Count(), 2);
+  TeBayF_SearchItem* first = resp.searchResult()->item()->Get(0);
+  EXPECT_EQ(first->title()->Value(), "Der & Hobbit");
+  EXPECT_EQ(first->paymentMethod()->Count(), 2);
+  EXPECT_EQ(first->paymentMethod()->Get(1)->Value(), "CashOnPickup");
+  EXPECT_EQ(first->sellingStatus()->currentPrice()->Value(), 12.5);
+  EXPECT_EQ(first->sellingStatus()->currentPrice()->currencyId()->Value(), "E&UR");
+  EXPECT_EQ(resp.searchResult()->item()->Get(1)->title()->Value(), "<Ring>");
+  EXPECT_TRUE(resp.searchResult()->item()->Get(1)->sellingStatus()->IsNull());
+}
+
+TEST(XmlReader, SkipsUndeclaredElementsWholeIncludingNestedNamesakes) {
+  DebugLines debug;
+  TeBayF_FindItemsAdvancedResponse resp;
+  Read(resp, "<r><ack>Warning</ack><bogus><x>1</x><bogus><ack>Failure</ack></bogus><ack>Failure</ack></bogus>"
+             "<version>1.13.0</version></r>");
+  EXPECT_EQ(resp.ack()->Value(), "Warning");
+  EXPECT_EQ(resp.version()->Value(), "1.13.0");
+  EXPECT_EQ(debug.lines, std::vector<std::string>{"Xeno: XML TAG Invalid : bogus"});
+}
+
+TEST(XmlReader, ValueTextRules) {
+  TeBayF_FindItemsAdvancedResponse resp;
+  // A value split by the parser into several pieces, one of only spaces, an empty one.
+  Read(resp, "<x><ack>Suc&#99;ess</ack><version>   </version><itemSearchURL></itemSearchURL>"
+             "<timestamp>\n 2022-11-25T10:59:43.123Z \n</timestamp></x>");
+  EXPECT_EQ(resp.ack()->Value(), "Success");
+  EXPECT_FALSE(resp.version()->IsNull());
+  EXPECT_EQ(resp.version()->Value(), "");
+  EXPECT_TRUE(resp.itemSearchURL()->IsNull());
+  EXPECT_EQ(resp.timestamp()->W3CStringValue(), "2022-11-25T10:59:43.123Z");
+}
+
+TEST(XmlReader, ReadingClearsTheObjectFirst) {
+  TeBayF_FindItemsAdvancedResponse resp;
+  Read(resp, "<x><ack>Failure</ack><searchResult count='1'><item/></searchResult></x>");
+  Read(resp, "<x><version>2</version></x>");
+  EXPECT_TRUE(resp.ack()->IsNull());
+  EXPECT_EQ(resp.searchResult()->item()->Count(), 0);
+}
+
+TEST(XmlReader, StrictEnumerationRefusalIsAParsingError) {
+  TeBayT_GetCategoriesRequest req;
+  EXPECT_EQ(ReadError(req, "<GetCategoriesRequest><DetailLevel>returnall</DetailLevel></GetCategoriesRequest>"),
+            kReadError);
+  TeBayT_GetCategoriesResponse resp;  // Ack takes any text
+  Read(resp, "<GetCategoriesResponse><Ack>Whatever</Ack></GetCategoriesResponse>");
+  EXPECT_EQ(resp.Ack()->Value(), "Whatever");
+}
+
+TEST(XmlReader, HostileAndBrokenDocumentsGiveTheParsingError) {
+  const char* const documents[] = {
+      "",
+      "<x><ack>Success</ack>",                         // truncated
+      "<x><ack>Success</x>",                           // mismatched
+      "<x>&undefined;</x>",                            // undeclared entity
+      "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x><ack>&e;</ack></x>",
+      "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><x><ack>&c;</ack></x>",
+      "<!DOCTYPE x SYSTEM \"http://127.0.0.1:1/x.dtd\"><x/>",
+      "\xFF\xFE\x00",
+  };
+  for (const char* doc : documents) {
+    TeBayF_FindItemsAdvancedResponse resp;
+    EXPECT_EQ(ReadError(resp, doc), kReadError) << doc;
+  }
+}
+
+TEST(XmlReader, AbortEndsReadingQuietly) {
+  TXenoAbortFlag abort{false};
+  DebugLines debug;
+  XenoSetDebugSink([&](std::string_view) { abort = true; });  // raise the flag in the middle
+  TeBayF_FindItemsAdvancedResponse resp;
+  EXPECT_NO_THROW(Read(resp, "<x><ack>Success</ack><unknown/><version>1</version><broken></x>", &abort));
+  EXPECT_EQ(resp.ack()->Value(), "Success");
+  EXPECT_TRUE(resp.version()->IsNull());
+
+  // A flag set before reading leaves the object as it was.
+  Read(resp, "<x><version>9</version></x>", &abort);
+  EXPECT_EQ(resp.ack()->Value(), "Success");
+}
+
+TEST(XmlReader, RootNameDoesNotMatter) {
+  TeBayT_GetCategoriesResponse resp;
+  Read(resp, "<SomethingElse xmlns='urn:ebay:apis:eBLBaseComponents'><CategoryCount>3</CategoryCount></SomethingElse>");
+  EXPECT_EQ(resp.CategoryCount()->Value(), 3);
+}
+
+TEST(XmlReader, UnderscoredNamesAndAttributes) {
+  TeBayF_AspectHistogramContainer container;
+  Read(container, "<c><aspect name='Farbe' ignored='1'><valueHistogram valueName='Rot'><count>4</count>"
+                  "</valueHistogram></aspect></c>");
+  ASSERT_EQ(container.aspect()->Count(), 1);
+  EXPECT_EQ(container.aspect()->Get(0)->_name()->Value(), "Farbe");
+  EXPECT_EQ(container.aspect()->Get(0)->valueHistogram()->Get(0)->valueName()->Value(), "Rot");
+}
+
+TEST(ObjectXml, CopyFromMakesAnEqualCopyAndRefusesOtherClasses) {
+  TeBayF_FindItemsAdvancedRequest source, copy;
+  source.keywords()->SetW3CStringValue("Hobbit");
+  source.itemFilter()->New()->_name()->SetW3CStringValue("MinPrice");
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.keywords()->Value(), "Hobbit");
+  EXPECT_EQ(copy.itemFilter()->Get(0)->_name()->Value(), "MinPrice");
+
+  TeBayF_FindItemsByKeywordsRequest other;
+  other.keywords()->SetW3CStringValue("Ring");
+  try {
+    copy.CopyFrom(other);
+    FAIL() << "no exception";
+  } catch (const EXWSDLError& e) {
+    EXPECT_STREQ(e.what(), "TXWSDLClass.CopyFrom : FromObject must be TeBayF_FindItemsAdvancedRequest");
+  }
+  EXPECT_EQ(copy.keywords()->Value(), "Hobbit");
+}
+
+TEST(ObjectXml, FileAndZipRoundTrips) {
+  const auto dir = std::filesystem::temp_directory_path() / ("virelo-xml-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  TeBayT_GetCategoriesResponse resp, back;
+  resp.Ack()->set_Success();
+  resp.CategoryArray()->Category()->New()->CategoryName()->SetW3CStringValue("Bücher & Zeitschriften");
+  resp.SaveToZipFile((dir / "c.zip").string(), " ");
+  back.LoadFromZipFile((dir / "c.zip").string());
+  EXPECT_EQ(back.CategoryArray()->Category()->Get(0)->CategoryName()->Value(), "Bücher & Zeitschriften");
+  EXPECT_TRUE(back.Ack()->is_Success());
+
+  resp.SaveToFile((dir / "c.xml").string(), "Root", "UTF-16", true);
+  back.Clear();
+  back.LoadFromFile((dir / "c.xml").string());
+  EXPECT_EQ(back.CategoryArray()->Category()->Get(0)->CategoryName()->Value(), "Bücher & Zeitschriften");
+  EXPECT_THROW(back.LoadFromFile((dir / "missing.xml").string()), EXWSDLError);
+  EXPECT_THROW(back.LoadFromZipFile((dir / "c.xml").string()), EXWSDLError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ObjectXml, ReSerialisingKeepsTheDocument) {
+  std::string out;
+  ASSERT_TRUE(TXenoXml().XMLStreamToXMLStream("<a x='1'>\n  <b>t&amp;</b>\n</a>", out, true, "UTF-8", false));
+  EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a x=\"1\">\n  <b>t&amp;</b>\n</a>");
+  EXPECT_FALSE(TXenoXml().XMLStreamToXMLStream("<a>", out, true, "UTF-8", false));
+  EXPECT_FALSE(TXenoXml().XMLStreamToXMLStream(
+      "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>", out, true, "UTF-8", false));
+}
+
+}  // namespace
