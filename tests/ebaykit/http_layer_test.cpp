@@ -1,0 +1,454 @@
+// The curl transport against a real HTTP server on the loopback interface, and the transport
+// settings.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ebaykit/ebay_curl_http_layer.h"
+#include "ebaykit/ebay_http.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Gzip(const std::string& data) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// About 200 KB of the kind of XML the services answer with.
+std::string XmlPayload() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><findItemsAdvancedResponse>";
+  for (int i = 0; xml.size() < 200000; ++i)
+    xml += "<item><itemId>" + std::to_string(110000000 + i * 7919) +
+           "</itemId><title>Lego Technic 42" + std::to_string(i % 1000) +
+           " Bagger – neuwertig</title><currentPrice currencyId=\"EUR\">" +
+           std::to_string(i % 500) + ".99</currentPrice></item>";
+  return xml + "</findItemsAdvancedResponse>";
+}
+
+std::vector<std::string> Values(const httplib::Headers& headers, const std::string& name) {
+  std::vector<std::string> values;
+  auto [first, last] = headers.equal_range(name);
+  for (auto it = first; it != last; ++it) values.push_back(it->second);
+  return values;
+}
+
+// A loopback port on which nobody listens.
+int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+struct TSeenRequest {
+  std::string Method, Target, Body;
+  httplib::Headers Headers;
+  int RemotePort = 0;
+};
+
+class HttpLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Route("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.body, "application/octet-stream");
+    });
+    Route("/status503", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 503;
+      res.set_content("<html>Service Unavailable</html>", "application/octet-stream");
+    });
+    Route("/flaky", [this](const httplib::Request&, httplib::Response& res) {
+      if (RequestCount() <= failFirst_) res.status = 503;
+      res.set_content(res.status == 503 ? "busy" : "ok", "application/octet-stream");
+    });
+    Route("/gzip", [this](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("Content-Encoding", req.get_param_value("encoding"));
+      res.set_content(gzipped_, "application/octet-stream");
+    });
+    Route("/stall-headers", [this](const httplib::Request&, httplib::Response& res) {
+      WaitForRelease();
+      res.set_content("late", "application/octet-stream");
+    });
+    Route("/stall-body", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(100000, "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) {
+                                   BodyStarted();
+                                   WaitForRelease();
+                                   return false;
+                                 }
+                                 sink.write(std::string(1000, 'x').data(), 1000);
+                                 return true;
+                               });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    layer_.reset();  // closes the kept-alive connection, which would hold up the server's stop
+    server_.stop();
+    thread_.join();
+  }
+
+  template <typename Handler>
+  void Route(const std::string& path, Handler handler) {
+    auto recording = [this, handler](const httplib::Request& req, httplib::Response& res) {
+      Record(req);
+      handler(req, res);
+    };
+    server_.Get(path, recording);
+    server_.Post(path, recording);
+  }
+
+  void Record(const httplib::Request& req) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    seen_.push_back({req.method, req.target, req.body, req.headers, req.remote_port});
+  }
+  size_t RequestCount() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return seen_.size();
+  }
+  std::vector<TSeenRequest> Seen() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return seen_;
+  }
+  void ForgetRequests() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    seen_.clear();
+  }
+  void WaitForRelease() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, 10s, [this] { return released_; });
+  }
+  void BodyStarted() {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      ++bodiesStarted_;
+    }
+    changed_.notify_all();
+  }
+  bool WaitForBodyStarted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, 5s, [this] { return bodiesStarted_ > 0; });
+  }
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  bool Call(const std::string& url, const std::string& method = "POST") {
+    return layer_->Call(url, method, compression_, timeOut_, retries_, err_, &abort_);
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<TSeenRequest> seen_;
+  bool released_ = false;
+  int bodiesStarted_ = 0;
+  size_t failFirst_ = 0;
+  std::string gzipped_;
+
+  std::unique_ptr<TeBayCurlHTTPLayer> layer_ = std::make_unique<TeBayCurlHTTPLayer>();
+  TXenoError err_;
+  TXenoAbortFlag abort_{false};
+  bool compression_ = true;
+  uint16_t timeOut_ = 10;
+  uint16_t retries_ = 3;
+};
+
+TEST_F(HttpLayerTest, StatusOtherThan200IsRetriedUpToTheAttemptCount) {
+  for (uint16_t retries : {3, 1}) {
+    SCOPED_TRACE(retries);
+    ForgetRequests();
+    retries_ = retries;
+    EXPECT_FALSE(Call(Url("/status503")));
+    EXPECT_EQ(RequestCount(), retries);
+    EXPECT_EQ(err_.EType, xekTransport);
+    EXPECT_EQ(err_.ECode, "503");
+    EXPECT_EQ(err_.EStr, "HTTP Error : HTTP Response Code");
+    EXPECT_EQ(layer_->ResponseStream(), "");
+  }
+}
+
+TEST_F(HttpLayerTest, RetriesStopAtTheFirstSuccess) {
+  struct TCase {
+    size_t failFirst;
+    uint16_t retries;
+    bool ok;
+    size_t requests;
+  };
+  const TCase cases[] = {
+      {2, 3, true, 3},
+      {2, 2, false, 2},
+      {5, 0, true, 6},  // 0 wraps around: up to 65,536 attempts
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "fail " << c.failFirst << ", retries " << c.retries);
+    ForgetRequests();
+    failFirst_ = c.failFirst;
+    retries_ = c.retries;
+    EXPECT_EQ(Call(Url("/flaky")), c.ok);
+    EXPECT_EQ(RequestCount(), c.requests);
+    EXPECT_EQ(err_.ECode, c.ok ? "0" : "503");
+    EXPECT_EQ(layer_->ResponseStream(), c.ok ? "ok" : "");
+    EXPECT_EQ(Values(Seen().back().Headers, "Accept-Encoding"), std::vector<std::string>{"gzip"});
+  }
+}
+
+TEST_F(HttpLayerTest, BodyIsInflatedOnlyWhenTheEncodingIsExactlyGzip) {
+  const std::string xml = XmlPayload();
+  gzipped_ = Gzip(xml);
+  ASSERT_TRUE(Call(Url("/gzip?encoding=gzip"), "GET")) << err_.EStr;
+  EXPECT_EQ(layer_->ResponseStream(), xml);
+  EXPECT_EQ(err_.EType, xekNone);
+
+  ASSERT_TRUE(Call(Url("/gzip?encoding=GZIP"), "GET")) << err_.EStr;
+  EXPECT_EQ(layer_->ResponseStream(), gzipped_);
+}
+
+TEST_F(HttpLayerTest, CorruptGzipBodyFailsWithTheReason) {
+  gzipped_ = Gzip(XmlPayload()).substr(0, 5000);
+  retries_ = 1;
+  EXPECT_FALSE(Call(Url("/gzip?encoding=gzip"), "GET"));
+  EXPECT_EQ(err_.EType, xekTransport);
+  EXPECT_EQ(err_.EStr, "HTTP Layer Error : gzip body is truncated");
+  EXPECT_EQ(layer_->ResponseStream(), "");
+
+  gzipped_ = "plain text, not gzip";
+  EXPECT_FALSE(Call(Url("/gzip?encoding=gzip"), "GET"));
+  EXPECT_EQ(err_.EStr.rfind("HTTP Layer Error : gzip body is corrupt", 0), 0u) << err_.EStr;
+}
+
+TEST_F(HttpLayerTest, HeaderLinesAndBodyArriveUnchanged) {
+  std::string body(3 << 20, '\0');  // large enough for curl to think of "Expect: 100-continue"
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 131 % 256);
+  layer_->RequestStream() = body;
+  layer_->RequestHeaderList() = {"Content-Type: text/xml;charset=utf-8",
+                                "X-EBAY-SOA-OPERATION-NAME: findItemsAdvanced", "X-Line: first",
+                                "X-Line: second", "Accept-Encoding: identity"};
+  for (bool compression : {true, false}) {
+    SCOPED_TRACE(compression);
+    ForgetRequests();
+    compression_ = compression;
+    ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
+    EXPECT_EQ(layer_->ResponseStream(), body);
+    const TSeenRequest seen = Seen().at(0);
+    EXPECT_EQ(seen.Method, "POST");
+    EXPECT_EQ(seen.Body, body);
+    using TValues = std::vector<std::string>;
+    EXPECT_EQ(Values(seen.Headers, "Accept-Encoding"),
+              (compression ? TValues{"gzip", "identity"} : TValues{"identity"}));
+    EXPECT_EQ(Values(seen.Headers, "Content-Type"), TValues{"text/xml;charset=utf-8"});
+    EXPECT_EQ(Values(seen.Headers, "X-EBAY-SOA-OPERATION-NAME"), TValues{"findItemsAdvanced"});
+    EXPECT_EQ(Values(seen.Headers, "X-Line"), (TValues{"first", "second"}));
+    EXPECT_EQ(Values(seen.Headers, "User-Agent"), TValues{"Virelo eBay kit"});
+    EXPECT_EQ(Values(seen.Headers, "Expect"), TValues{});
+  }
+}
+
+TEST_F(HttpLayerTest, QueryPartIsSentUnchanged) {
+  const std::string target = "/echo?callname=FindItems&keywords=Lego%20Technic&ort=K%C3%B6ln&leer=";
+  ASSERT_TRUE(Call(Url(target), "GET")) << err_.EStr;
+  EXPECT_EQ(Seen().at(0).Method, "GET");
+  EXPECT_EQ(Seen().at(0).Target, target);
+}
+
+TEST_F(HttpLayerTest, TimeOutIsReportedUnderTheStepItHit) {
+  struct TCase {
+    const char* path;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"/stall-headers", "HTTP Layer Error : HttpSendRequest"},
+      {"/stall-body", "HTTP Layer Error : InternetReadFile"},
+  };
+  timeOut_ = 1;
+  retries_ = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(Call(Url(c.path), "GET"));
+    EXPECT_EQ(err_.EType, xekTransport);
+    EXPECT_EQ(err_.ECode, "0x1C");  // CURLE_OPERATION_TIMEDOUT
+    EXPECT_EQ(err_.EStr, c.text);
+    EXPECT_EQ(layer_->ResponseStream(), "");
+  }
+}
+
+TEST_F(HttpLayerTest, RefusedConnectionIsInternetConnect) {
+  retries_ = 2;
+  EXPECT_FALSE(Call("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"));
+  EXPECT_EQ(err_.EType, xekTransport);
+  EXPECT_EQ(err_.ECode, "0x7");  // CURLE_COULDNT_CONNECT
+  EXPECT_EQ(err_.EStr, "HTTP Layer Error : InternetConnect");
+}
+
+TEST_F(HttpLayerTest, UrlThatCannotBeSplitIsInternetCrackUrl) {
+  struct TCase {
+    const char* url;
+    const char* code;
+  };
+  const TCase cases[] = {
+      {"not a url", "0x3"},  // CURLE_URL_MALFORMAT
+      {"127.0.0.1/echo", "0x3"},
+      {"http://", "0x3"},
+      {"http://exa mple.com/", "0x3"},
+      {"ftp://127.0.0.1/file", "0x1"},  // CURLE_UNSUPPORTED_PROTOCOL
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_FALSE(Call(c.url));
+    EXPECT_EQ(err_.EType, xekTransport);
+    EXPECT_EQ(err_.ECode, c.code);
+    EXPECT_EQ(err_.EStr, "HTTP Layer Error : InternetCrackUrl");
+  }
+  EXPECT_EQ(RequestCount(), 0u);
+}
+
+TEST_F(HttpLayerTest, AbortEndsASlowReadWithoutAnotherAttempt) {
+  for (bool callAbort : {true, false}) {  // without Abort the flag alone must end the read
+    SCOPED_TRACE(callAbort ? "flag and Abort" : "flag only");
+    ForgetRequests();
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      bodiesStarted_ = 0;
+    }
+    abort_ = false;
+    timeOut_ = 60;
+    bool result = true;
+    std::thread worker([&] { result = Call(Url("/stall-body"), "GET"); });
+    ASSERT_TRUE(WaitForBodyStarted());
+    const auto aborted = std::chrono::steady_clock::now();
+    abort_ = true;
+    if (callAbort) layer_->Abort();
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - aborted, 2s);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(RequestCount(), 1u);
+    EXPECT_EQ(err_.EStr, "HTTP Layer Error");  // the flag leaves the attempt's entry alone
+    EXPECT_EQ(layer_->ResponseStream(), "");
+  }
+}
+
+TEST_F(HttpLayerTest, SetAbortFlagSendsNothing) {
+  abort_ = true;
+  EXPECT_FALSE(Call(Url("/echo")));
+  EXPECT_EQ(RequestCount(), 0u);
+  EXPECT_EQ(err_.EType, xekTransport);
+  EXPECT_EQ(err_.EStr, "HTTP Layer Error");
+}
+
+TEST_F(HttpLayerTest, ConsecutiveCallsReuseTheConnection) {
+  ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
+  ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
+  const std::vector<TSeenRequest> seen = Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].RemotePort, seen[1].RemotePort);
+}
+
+TEST(HttpLayerTlsTest, UntrustedCertificateIsRefused) {
+  const auto dir = std::filesystem::temp_directory_path() / ("virelo-tls-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  const std::string command =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+      "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
+      " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+  TeBayCurlHTTPLayer layer;
+  TXenoError err;
+  const bool ok = layer.Call("https://127.0.0.1:" + std::to_string(port) + "/", "GET", true, 10,
+                             1, err, nullptr);
+  server.stop();
+  thread.join();
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(err.EStr, "HTTP Layer Error : HttpSendRequest");
+  EXPECT_EQ(err.ECode, "0x3C");  // CURLE_PEER_FAILED_VERIFICATION
+  EXPECT_EQ(layer.ResponseStream(), "");
+}
+
+class TFakeHTTPLayer : public TeBayHTTPLayer {
+ public:
+  bool Call(const std::string&, const std::string&, bool, uint16_t, uint16_t, TXenoError&,
+            TXenoAbortFlag*) override {
+    return true;
+  }
+  void Abort() override {}
+};
+
+TEST(HttpSettingsTest, LayerClassNameAcceptsOnlyRegisteredTransports) {
+  TeBayHTTP http;
+  EXPECT_EQ(http.LayerClassName(), "TeBayCurlHTTPLayer");
+  EXPECT_EQ(http.TimeOut(), 180);
+  EXPECT_EQ(http.Retries(), 3);
+  EXPECT_TRUE(http.Compression());
+  EXPECT_NE(dynamic_cast<TeBayCurlHTTPLayer*>(http.CreateLayer().get()), nullptr);
+
+  try {
+    http.SetLayerClassName("TStringList");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Invalid HTTPLayer Class...");
+  }
+  EXPECT_EQ(http.LayerClassName(), "TeBayCurlHTTPLayer");
+
+  http.SetLayerClassName("TeBayWinInetHTTPLayer");  // as stored by the original program
+  EXPECT_EQ(http.LayerClassName(), "TeBayWinInetHTTPLayer");
+  EXPECT_NE(dynamic_cast<TeBayCurlHTTPLayer*>(http.CreateLayer().get()), nullptr);
+
+  RegisterHTTPLayerClass("TFakeHTTPLayer", [] { return std::make_unique<TFakeHTTPLayer>(); });
+  http.SetLayerClassName("TFakeHTTPLayer");
+  EXPECT_NE(dynamic_cast<TFakeHTTPLayer*>(http.CreateLayer().get()), nullptr);
+}
+
+}  // namespace
