@@ -1,0 +1,173 @@
+// TeBay: the call engine under every eBay service component. It owns one request and one response
+// object, runs a call synchronously (Call) or on a worker thread of its own (Start), reports the
+// outcome through OnSuccess/OnError, aborts a running call, measures it and keeps copies of what
+// was sent and received. Service components supply DoCall and IsSessionValid.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "ebaykit/ebay_http.h"
+#include "ebaykit/ebay_http_layer.h"
+#include "ebaykit/ebay_session.h"
+#include "ebaykit/xeno_abort.h"
+#include "ebaykit/xeno_error.h"
+#include "ebaykit/xwsdl_class.h"
+
+class TXenoCompletionQueue;
+
+// Where OnSuccess and OnError run: in the thread that first started a call (through its
+// completion queue), or directly in the worker thread.
+enum TeBay_EventMode { emInMainThread, emInCurrentThread };
+
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// Raised by every member that must not be used while a call runs.
+class EeBayBusy : public std::runtime_error {
+ public:
+  EeBayBusy() : std::runtime_error("TeBay is Busy") {}
+};
+
+struct TeBay_InternalThreadInfo {
+  std::thread Handle;
+  std::thread::id Id;
+  std::atomic<uint16_t> Status{0};  // 0 created, 1 running, 2 finished and delivered
+};
+
+class TeBay {
+ public:
+  using TNotifyEvent = std::function<void(TeBay& sender)>;
+
+  static constexpr int XenoMajorVersion = 4;
+  static constexpr int XenoMinorVersion = 53;
+
+  TeBay();
+  // Waits for a running call to end (no event is raised); derived components call Shutdown()
+  // first in their own destructor so that the worker never runs into a half-destroyed object.
+  virtual ~TeBay();
+  TeBay(const TeBay&) = delete;
+  TeBay& operator=(const TeBay&) = delete;
+
+  // Runs the call on a worker thread and returns at once; true when the worker was started.
+  bool Start();
+  // Runs the call in the calling thread; no events.
+  bool Call();
+  // Requests the end of the running call and waits until it has ended and its completion was
+  // delivered (so OnError of the aborted call has run when Abort returns in the owning thread).
+  void Abort();
+  // Empties the captures and the transport's bodies and destroys the request and response objects.
+  void Clear();
+
+  bool Busy() const { return FBusy.load(); }
+  const TXenoError& Error() const;
+  uint32_t RequestDuration() const;
+  std::string RequestType() const;
+  std::string Version() const { return GetXenoVersion(); }
+  std::string APIVersion() const { return GetAPIVersion(); }
+
+  TeBaySession* Session() const { return FeBaySession; }
+  void SetSession(TeBaySession* session);  // null: the component's own session
+  TeBayHTTP* HTTP() const { return FeBayHTTP; }
+  void SetHTTP(TeBayHTTP* http);  // null: the component's own settings
+
+  TThreadPriority ThreadPriority() const;
+  void SetThreadPriority(TThreadPriority priority);
+  TeBay_EventMode EventMode() const;
+  void SetEventMode(TeBay_EventMode mode);
+
+  const TNotifyEvent& OnSuccess() const;
+  void SetOnSuccess(TNotifyEvent handler);
+  const TNotifyEvent& OnError() const;
+  void SetOnError(TNotifyEvent handler);
+
+  // Captures of the last call: the request document and the response body re-serialised,
+  // and the bodies the transport sent and received.
+  std::u16string XMLRequest(bool xmlDeclaration, bool bom) const;
+  std::u16string XMLResponse(bool xmlDeclaration, bool bom) const;
+  void XMLRequestToStream(std::ostream& to, bool xmlDeclaration, const std::string& encoding, bool bom) const;
+  void XMLResponseToStream(std::ostream& to, bool xmlDeclaration, const std::string& encoding, bool bom) const;
+  void XMLRequestToFile(const std::string& fileName, bool xmlDeclaration, const std::string& encoding, bool bom) const;
+  void XMLResponseToFile(const std::string& fileName, bool xmlDeclaration, const std::string& encoding, bool bom) const;
+  std::string HTTTPRequest() const;
+  std::string HTTTPResponse() const;
+  void HTTPRequestToStream(std::ostream& to) const;
+  void HTTPResponseToStream(std::ostream& to) const;
+  void HTTPRequestToFile(const std::string& fileName) const;
+  void HTTPResponseToFile(const std::string& fileName) const;
+
+  // Any object the user attaches; destroyed with the component when it owns it.
+  void SetUserObject(void* obj, bool ownsObject, void (*deleter)(void*) = nullptr);
+  void* UserObject() const { return FUserObject; }
+  bool OwnsUserObject() const { return FOwnsUserObject; }
+
+  void SetCustomError(const std::string& errorText, const std::string& errorCode);
+
+  static std::string getUUID(bool unDashed);
+  static std::string getUniqueID();
+  static void FlushRTTICache();
+  virtual std::string GetAPIVersion() const { return "NOTDEFINED"; }
+  std::string GetXenoVersion() const;
+  static int GetXenoMajorVersion() { return XenoMajorVersion; }
+  static int GetXenoMinorVersion() { return XenoMinorVersion; }
+  // Number of components of the program that are busy.
+  static int BusyCount();
+
+ protected:
+  virtual bool DoCall() = 0;
+  virtual bool IsSessionValid() = 0;
+
+  // Ends a running call without events; idempotent. Called by the destructors.
+  void Shutdown();
+  void CheckNotBusy() const;
+  // The transport, made of the class the settings name.
+  TeBayHTTPLayer& HTTPLayer();
+  // Replaces the request or response object (taking ownership).
+  void SetRequestObject(TXWSDLClass* obj) { FRequest.reset(obj); }
+  void SetResponseObject(TXWSDLClass* obj) { FResponse.reset(obj); }
+
+  std::unique_ptr<TXWSDLClass> FRequest;
+  std::unique_ptr<TXWSDLClass> FResponse;
+  std::string FRequestType;
+  TXenoAbortFlag FAbort{false};
+  bool FSuccess = false;
+  TXenoError FErr;
+  std::string FXMLRequestStream;
+  std::string FXMLResponseStream;
+
+ private:
+  bool ExecuteCall();
+  void FinishCall(std::chrono::steady_clock::time_point started);
+  void EnsureLayer();
+  void Worker();
+  void Completion(bool outcome);
+  void SetBusy(bool busy);
+  void JoinWorker();
+  void ApplyPriority() const;
+
+  TeBaySession FDefaulteBaySession;
+  TeBaySession* FeBaySession = &FDefaulteBaySession;
+  TeBayHTTP FDefaulteBayHTTP;
+  TeBayHTTP* FeBayHTTP = &FDefaulteBayHTTP;
+  mutable std::mutex FLayerLock;
+  std::unique_ptr<TeBayHTTPLayer> FHTTPLayer;
+  std::string FHTTPLayerClass;
+  TNotifyEvent FOnError;
+  TNotifyEvent FOnSuccess;
+  uint32_t FRequestDuration = 0;
+  std::atomic<bool> FBusy{false};
+  std::atomic<bool> FDestroying{false};
+  std::shared_ptr<TXenoCompletionQueue> FQueue;
+  TeBay_InternalThreadInfo FThInfo;
+  TThreadPriority FThreadPriority = tpNormal;
+  TeBay_EventMode FEventMode = emInMainThread;
+  void* FUserObject = nullptr;
+  bool FOwnsUserObject = false;
+  void (*FUserObjectDeleter)(void*) = nullptr;
+};
