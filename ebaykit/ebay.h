@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ebaykit/ebay_http.h"
 #include "ebaykit/ebay_http_layer.h"
@@ -119,6 +120,10 @@ class TeBay {
   // Number of components of the program that are busy.
   static int BusyCount();
 
+  // Makes sure request and response are instances of the given classes (or of classes derived
+  // from them), replacing them by new objects otherwise. Needs the component to be idle.
+  void EnsureCallObjects(const TXenoTypeInfo& requestClass, const TXenoTypeInfo& responseClass);
+
  protected:
   virtual bool DoCall() = 0;
   virtual bool IsSessionValid() = 0;
@@ -131,6 +136,25 @@ class TeBay {
   // Replaces the request or response object (taking ownership).
   void SetRequestObject(TXWSDLClass* obj) { FRequest.reset(obj); }
   void SetResponseObject(TXWSDLClass* obj) { FResponse.reset(obj); }
+
+  // -- the exchange, shared by the service components ------------------------------------------
+  // Writes the request document into xmlStream and binary content into mimeStream.
+  using TDocumentWriter = std::function<void(std::string& xmlStream, std::string& mimeStream)>;
+  // Header lines, document and body (plain or multipart); entry 13 and false when writing fails.
+  bool PrepareRequest(const std::vector<std::string>& headerLines, const TDocumentWriter& writeDocument);
+  // POSTs the prepared body; false on a transport failure or abort.
+  bool SendRequest(const std::string& url);
+  // What a service's response says about itself.
+  struct TAckOutcome {
+    bool HasAck = false;
+    std::string Ack;
+    bool HasError = false;  // the first error has both a code and a message
+    std::string Code;
+    std::string Message;
+  };
+  using TAckReader = std::function<TAckOutcome()>;
+  // Reads the transport's body into the response and classifies it by its acknowledgement.
+  bool ReadResponse(const TAckReader& readAck);
 
   std::unique_ptr<TXWSDLClass> FRequest;
   std::unique_ptr<TXWSDLClass> FResponse;

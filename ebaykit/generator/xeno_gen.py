@@ -39,14 +39,19 @@ CPP_KEYWORDS = set(keyword.kwlist) | {
     "EOF", "NULL", "TRUE", "FALSE", "DOMAIN", "linux", "unix",
 }
 
-# Members of the kit's base classes that a property accessor must not hide.
+# Members of the kit's base classes that a property accessor must not hide: those of every
+# element, and those of the value classes for types with simple content.
 BASE_MEMBERS = {
     "Clear", "IsNull", "Xmlns", "FParentClass", "Child", "SetChild", "Prop", "PropCount", "ClassName",
     "ClassInfo", "TypeInfo", "IsSimple", "IsArray", "RegisterClass", "FindClass", "CreateByName",
-    "InternalPropertyAsAttibuteArray", "IsAttributeProperty", "ClassRTTIID", "ValueIsXML",
-    "W3CStringValue", "SetW3CStringValue", "Value", "SetValue", "GetValue", "ChildAs", "RaiseNull",
+    "InternalPropertyAsAttibuteArray", "IsAttributeProperty", "ClassRTTIID", "ChildAs", "CopyFrom",
+    "ToUnicodeString", "FromUnicodeString", "LoadFromStream", "LoadFromFile", "LoadFromZipFile",
+    "SaveToStream", "SaveToFile", "SaveToZipFile",
+}
+VALUE_MEMBERS = {
+    "ValueIsXML", "W3CStringValue", "SetW3CStringValue", "Value", "SetValue", "GetValue", "RaiseNull",
     "CheckNotNull", "RawText", "SetTable", "Is", "IsCustom", "AsGMTDateTime", "AsLocalDateTime",
-    "Decode", "Encode", "MimeType", "FileName", "Encoding",
+    "SetAsGMTDateTime", "SetAsLocalDateTime", "Decode", "Encode", "MimeType", "FileName", "Encoding",
 }
 
 
@@ -210,7 +215,8 @@ class Family:
             props.append((name, cls, False))
         for name, type_name in t.attributes:
             props.append((name, self.resolve(type_name), True))
-        t._props = [(self.declared(n), self.accessor(n), c, a) for n, c, a in props]
+        simple = t.kind == "simple-content"
+        t._props = [(self.declared(n), self.accessor(n, simple), c, a) for n, c, a in props]
         return t._props
 
     def all_props(self, cls):
@@ -223,9 +229,9 @@ class Family:
         return "_" + name if name.lower() in UNDERSCORED else name
 
     @staticmethod
-    def accessor(name):
+    def accessor(name, simple):
         ident = Family.declared(name)
-        if ident in CPP_KEYWORDS or ident in BASE_MEMBERS:
+        if ident in CPP_KEYWORDS or ident in BASE_MEMBERS or (simple and ident in VALUE_MEMBERS):
             ident += "_"
         return ident
 
