@@ -1,0 +1,55 @@
+#include "categories_command.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "categories/category_refresh.h"
+#include "cli_presenter.h"
+#include "cli_exit_codes.h"
+#include "data/dm_database.h"
+#include "ebaykit/xeno_completion_queue.h"
+
+namespace {
+
+int Refresh(TDMDB& dm, TCliPresenter& presenter) {
+  dm.LoadCategoryUpdateTime();
+  bool done = false;
+  TRefreshOutcome outcome = TRefreshOutcome::Failed;
+  TCategoryRefresh refresh(dm, {nullptr, nullptr, [&](TRefreshOutcome o) {
+                                  outcome = o;
+                                  done = true;
+                                }});
+  refresh.Start();
+  while (!done) XenoWaitForCompletions(std::chrono::milliseconds(100));
+  if (outcome == TRefreshOutcome::Failed) return presenter.ErrorCount() > 0 ? kExitEbayError : kExitEbayError;
+  if (outcome == TRefreshOutcome::Updated && dm.CategoriesUpdated) {
+    dm.SaveCategories();
+    dm.SaveCategoryUpdateTime();
+  }
+  return kExitOk;
+}
+
+int List(const TDMDB& dm) {
+  for (const TCategoryBoxItem& item : dm.FillCbxCategories())
+    std::printf("%d\t%s\n", item.Id, qPrintable(item.Name));
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunCategoriesCommand(const QStringList& args) {
+  const QString sub = args.value(0);
+  const bool valid = (sub == QLatin1String("refresh") && args.size() == 1) ||
+                     (sub == QLatin1String("list") && args.size() == 1) ||
+                     (sub == QLatin1String("path") && args.size() == 2);
+  if (!valid) {
+    std::fprintf(stderr, "usage: virelo-cli categories refresh | list | path ID\n");
+    return kExitUsage;
+  }
+  TCliPresenter presenter(stdout, stderr, false);
+  TDMDB dm(presenter);
+  if (sub == QLatin1String("refresh")) return Refresh(dm, presenter);
+  if (sub == QLatin1String("list")) return List(dm);
+  std::printf("%s\n", qPrintable(dm.GetCategoryPath(args.at(1))));
+  return kExitOk;
+}

@@ -1,0 +1,6 @@
+// virelo-cli categories refresh | list | path ID
+#pragma once
+
+#include <QStringList>
+
+int RunCategoriesCommand(const QStringList& args);

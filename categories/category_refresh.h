@@ -1,0 +1,44 @@
+// The refresh of the category cache from eBay: GetCategories once for the tree's update time and,
+// only when eBay's time is later than the cached one, a second time for the whole tree. The
+// caller asks the confirmation question first and supplies the busy switch; the answers arrive
+// on the thread that started the refresh.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "data/dm_database.h"
+
+inline const QString kRefreshQuestionHeadline = QStringLiteral("Aktualisierung starten?");
+inline const QString kRefreshQuestionText = QStringLiteral(
+    "Die Aktualisierung kann mehrere Minuten dauern.\n\nMöchten Sie die Kategorien wirklich aktualisieren?");
+
+enum class TRefreshOutcome { NotNeeded, Updated, Failed };
+
+class TCategoryRefresh {
+ public:
+  struct THooks {
+    std::function<void(bool enabled)> SetControlsEnabled;  // false while the refresh runs
+    std::function<void()> RebuildTree;                      // after the cache was replaced
+    std::function<void(TRefreshOutcome)> Finished;
+  };
+
+  TCategoryRefresh(TDMDB& dm, THooks hooks);
+
+  // Starts the refresh (after the confirmation): aborts a running Trading call, sets up the
+  // request and handlers and starts the first call.
+  void Start();
+  bool IsRunning() const { return FRunning; }
+
+ private:
+  void PrepareRequest();
+  void GetCategoriesSuccess();
+  void CategoriesError();
+  void StoreTree();
+  void Finish(TRefreshOutcome outcome);
+
+  TDMDB& FDM;
+  THooks FHooks;
+  bool FIsFirstSuccess = false;
+  bool FRunning = false;
+};

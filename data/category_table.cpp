@@ -1,0 +1,63 @@
+#include "data/category_table.h"
+
+#include <algorithm>
+
+#include "ebaykit/text_util.h"
+
+std::string CutToCharacters(std::string_view text, size_t width) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (chars == width) return std::string(text.substr(0, i));
+      ++chars;
+    }
+  }
+  return std::string(text);
+}
+
+void TCategoryTable::Append(TCategoryRow row) {
+  row.CategoryId = CutToCharacters(row.CategoryId, kIdWidth);
+  row.ParentId = CutToCharacters(row.ParentId, kIdWidth);
+  row.Name = CutToCharacters(row.Name, kNameWidth);
+  row.LeafCategory = CutToCharacters(row.LeafCategory, 1);
+  const size_t index = FRows.size();
+  FById.try_emplace(xeno::LowerCase(row.CategoryId), index);
+  if (!xeno::SameText(row.ParentId, row.CategoryId)) FByParent.emplace(xeno::LowerCase(row.ParentId), index);
+  FRows.push_back(std::move(row));
+}
+
+void TCategoryTable::Clear() {
+  FRows.clear();
+  FById.clear();
+  FByParent.clear();
+}
+
+const TCategoryRow* TCategoryTable::Locate(std::string_view categoryId) const {
+  const auto it = FById.find(xeno::LowerCase(categoryId));
+  return it == FById.end() ? nullptr : &FRows[it->second];
+}
+
+std::vector<const TCategoryRow*> TCategoryTable::Children(std::string_view parentId) const {
+  std::vector<size_t> indexes;
+  const auto [first, last] = FByParent.equal_range(xeno::LowerCase(parentId));
+  for (auto it = first; it != last; ++it) indexes.push_back(it->second);
+  std::sort(indexes.begin(), indexes.end());
+  std::vector<const TCategoryRow*> rows;
+  rows.reserve(indexes.size());
+  for (size_t i : indexes) rows.push_back(&FRows[i]);
+  return rows;
+}
+
+std::string TCategoryTable::GetCategoryPath(std::string_view categoryId) const {
+  std::string result;
+  std::string id(categoryId);
+  // Each step climbs one level, so more steps than rows can only mean a cycle.
+  for (size_t steps = 0; steps <= FRows.size(); ++steps) {
+    const TCategoryRow* row = Locate(id);
+    if (!row) break;
+    result = result.empty() ? row->Name : row->Name + "/" + result;
+    if (xeno::SameText(row->ParentId, row->CategoryId)) break;
+    id = row->ParentId;
+  }
+  return result;
+}

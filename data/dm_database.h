@@ -1,0 +1,56 @@
+// TDMDB: the data module. It owns the eBay session and the Finding and Trading components, the
+// category cache with its state, and turns the components' errors into German messages before
+// it hands them to whoever started the failed call (the error hook OnEbayError).
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "data/category_box.h"
+#include "data/category_table.h"
+#include "ebaykit/ebay_finding.h"
+#include "ebaykit/ebay_trading.h"
+#include "platform/datetime.h"
+#include "shell/task_message.h"
+
+class TDMDB {
+ public:
+  // Configures the session from the settings file (IniFileName) and loads Categories.bin from
+  // the data folder. Messages go to `presenter`, which must outlive the module.
+  explicit TDMDB(TTaskPresenter& presenter);
+  // Writes Categories.bin when a refresh stored a non-empty tree during this run.
+  ~TDMDB();
+  TDMDB(const TDMDB&) = delete;
+  TDMDB& operator=(const TDMDB&) = delete;
+
+  TeBaySession eBaySession;
+  TeBayFinding eBayFinding;
+  TeBayTrading eBayTrading;
+
+  TCategoryTable QryCategories;
+  platform::TDateTime CategoryUpdateTime = 0;  // local time of the cached tree, 0 when none
+  bool CategoriesUpdated = false;
+
+  // Whoever starts an eBay call points this at its own recovery routine first.
+  std::function<void(TeBay& sender)> OnEbayError;
+
+  std::vector<TCategoryBoxItem> FillCbxCategories() const;
+  QString GetCategoryPath(const QString& categoryId) const;
+
+  // Categories.bin in the data folder.
+  static QString CategoriesFileName();
+  void LoadCategories();
+  void SaveCategories();
+  // CategoryUpdateTime under that key of section "FrmMain" in the settings file.
+  void LoadCategoryUpdateTime();
+  void SaveCategoryUpdateTime();
+
+  void eBayFindingError(TeBay& sender);
+  void eBayTradingError(TeBay& sender);
+
+  TTaskPresenter& Presenter() { return FPresenter; }
+
+ private:
+  TTaskPresenter& FPresenter;
+};

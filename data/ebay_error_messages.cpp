@@ -1,0 +1,39 @@
+#include "data/ebay_error_messages.h"
+
+namespace {
+
+QString Format(const QString& code, const QString& text, const QString& function) {
+  return QStringLiteral("Fehlercode %1 - %2\n\nFunktion: %3").arg(code, text, function);
+}
+
+}  // namespace
+
+QString FindingFunctionName(const QString& requestClassName) {
+  QString name = requestClassName;
+  return name.remove(QStringLiteral("TeBayF_")).remove(QStringLiteral("Request"));
+}
+
+QString TradingFunctionName(const QString& requestClassName) {
+  QString name = requestClassName;
+  return name.remove(QStringLiteral("TeBayT_")).remove(QStringLiteral("RequestType")).remove(QStringLiteral("Request"));
+}
+
+QString FindingErrorText(const TXenoError& error, const QString& function) {
+  const QString code = QString::fromStdString(error.ECode);
+  bool numeric = false;
+  const int value = code.toInt(&numeric);
+  QString text;
+  switch (numeric ? value : -1) {
+    case 18: text = QStringLiteral("Ungültige PLZ für die eBay-Plattform"); break;
+    case 24: text = QStringLiteral("Ungültiger Zeitbereich"); break;
+    case 28: text = QStringLiteral("Verkäufername existiert nicht"); break;
+    default: text = QString::fromStdString(error.EStr);
+  }
+  return Format(code, text, function);
+}
+
+QString TradingErrorText(const TXenoError& error, const QString& function) {
+  return Format(QString::fromStdString(error.ECode), QString::fromStdString(error.EStr), function);
+}
+
+bool IsSilentFindingError(const TXenoError& error) { return error.ECode == "1"; }

@@ -1,0 +1,18 @@
+// The German messages the data module shows for errors of the eBay components.
+#pragma once
+
+#include <QString>
+
+#include "ebaykit/xeno_error.h"
+
+// "FindItemsAdvanced" for TeBayF_FindItemsAdvancedRequest; "GetCategories" for the Trading
+// request classes.
+QString FindingFunctionName(const QString& requestClassName);
+QString TradingFunctionName(const QString& requestClassName);
+
+// "Fehlercode %s - %s\n\nFunktion: %s", with German texts for the Finding codes the program
+// knows (18, 24, 28) and the record's own text otherwise.
+QString FindingErrorText(const TXenoError& error, const QString& function);
+QString TradingErrorText(const TXenoError& error, const QString& function);
+// Code "1" (among others an aborted call) is not shown for Finding calls.
+bool IsSilentFindingError(const TXenoError& error);

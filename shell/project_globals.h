@@ -1,0 +1,26 @@
+// Program-wide paths: where the settings file lives (its folder is the data folder of the database
+// and of Categories.bin) and where the program itself lies.
+#pragma once
+
+#include <QString>
+
+// Folder of the running program, ending with "/".
+QString ProgramFolder();
+
+// The user's configuration folder: $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.
+QString GetSpecialFolder();
+
+// The settings file as "Pfad.ini" beside the program may move it: key "Ini" of section "Pfad".
+// A leading asterisk stands for the program's folder ("*" the folder itself, "*name" and "*/name"
+// a subfolder); a value without one is an absolute folder.
+QString ResolveIniFileName(const QString& defaultFileName, const QString& programFolder = ProgramFolder());
+
+// The full path of the settings file, fixed once at start-up (see InitIniFileName).
+const QString& IniFileName();
+// Fixes IniFileName: the user's configuration folder + "/Virelo/Virelo.ini", passed through
+// ResolveIniFileName; creates the data folder when it is missing.
+void InitIniFileName();
+// For tests and tools that run on another data folder.
+void SetIniFileName(const QString& fileName);
+// The folder of IniFileName, ending with "/".
+QString DataFolder();

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "shell/kiv_ini_files.h"
+#include "shell/project_globals.h"
+
+namespace {
+
+struct PfadCase {
+  const char* name;
+  const char* pfadIni;  // null: no Pfad.ini
+  const char* expected;  // with PROG standing for the program folder
+};
+
+class ResolveIni : public ::testing::TestWithParam<PfadCase> {};
+
+TEST_P(ResolveIni, FollowsPfadIni) {
+  const PfadCase& c = GetParam();
+  QTemporaryDir program;
+  const QString prog = program.path() + "/";
+  if (c.pfadIni) {
+    QFile f(prog + "Pfad.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.pfadIni);
+  }
+  QString expected = QString::fromUtf8(c.expected);
+  expected.replace("PROG/", prog);
+  EXPECT_EQ(ResolveIniFileName("/home/u/.config/Virelo/Virelo.ini", prog), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolveIni,
+    ::testing::Values(PfadCase{"NoPfadIni", nullptr, "/home/u/.config/Virelo/Virelo.ini"},
+                      PfadCase{"NoIniKey", "[Pfad]\nOther=1\n", "/home/u/.config/Virelo/Virelo.ini"},
+                      PfadCase{"LoneAsterisk", "[Pfad]\nIni=*\n", "PROG/Virelo.ini"},
+                      PfadCase{"AsteriskFolder", "[Pfad]\nIni=*Daten\n", "PROG/Daten/Virelo.ini"},
+                      PfadCase{"AsteriskSlashFolder", "[Pfad]\nIni=*/Daten\n", "PROG/Daten/Virelo.ini"},
+                      PfadCase{"AsteriskBackslashFolder", "[Pfad]\nIni=*\\Daten\n", "PROG/Daten/Virelo.ini"},
+                      PfadCase{"AbsoluteFolder", "[Pfad]\nIni=/srv/virelo\n", "/srv/virelo/Virelo.ini"},
+                      PfadCase{"AsteriskNotFirst", "[Pfad]\nIni=/srv/*x/\n", "/srv/*x/Virelo.ini"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SpecialFolder, FollowsXdgConfigHome) {
+  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", "/tmp/xdg-test");
+  EXPECT_EQ(GetSpecialFolder(), "/tmp/xdg-test");
+  qputenv("XDG_CONFIG_HOME", "");
+  EXPECT_EQ(GetSpecialFolder(), QDir::homePath() + "/.config");
+  qputenv("XDG_CONFIG_HOME", old);
+}
+
+TEST(KivIniFile, DateTimesInTheLocaleForm) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const platform::TDateTime christmas = platform::EncodeDateTime(2024, 12, 24, 18, 5, 0);
+  EXPECT_EQ(TkivIniFile::DateTimeToText(christmas, german), "24.12.2024 18:05:00");
+  EXPECT_EQ(TkivIniFile::DateTimeToText(platform::EncodeDateTime(2024, 12, 24), german), "24.12.2024");
+
+  QTemporaryDir dir;
+  TkivIniFile ini(dir.path() + "/Virelo.ini", german);
+  ini.WriteDateTime("FrmMain", "CategoryUpdateTime", christmas);
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime("FrmMain", "CategoryUpdateTime", 0), christmas);
+  ini.WriteString("FrmMain", "Broken", "kein Datum");
+  EXPECT_EQ(ini.ReadDateTime("FrmMain", "Broken", 42.0), 42.0);
+  EXPECT_EQ(ini.ReadDateTime("FrmMain", "Missing", 0), 0);
+  ini.WriteString("FrmMain", "CbxSeller", "Müller;Schäfer");
+  EXPECT_EQ(ini.ReadString("FrmMain", "CbxSeller", ""), "Müller;Schäfer");
+}
+
+}  // namespace
