@@ -14,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "ebaykit/ebay.h"
 #include "ebaykit/ebay_curl_http_layer.h"
+#include "ebaykit/generated/eBayFindingAPI.h"
 
 namespace {
 
@@ -104,6 +106,47 @@ void BM_LayerLoopbackGzip190k(benchmark::State& state) {
   state.counters["inflated_bytes"] = static_cast<double>(xml.size());
 }
 BENCHMARK(BM_LayerLoopbackGzip190k)->Unit(benchmark::kMicrosecond);
+
+// A component whose exchange is one POST, to measure the call engine around the transport.
+class TPostComponent : public TeBay {
+ public:
+  explicit TPostComponent(std::string url) : FUrl(std::move(url)) {
+    SetRequestObject(new TeBayF_FindItemsAdvancedRequest);
+    SetResponseObject(new TeBayF_FindItemsAdvancedResponse);
+    HTTP()->SetRetries(1);
+  }
+  ~TPostComponent() override { Shutdown(); }
+  size_t BodySize() { return HTTPLayer().ResponseStream().size(); }
+
+ protected:
+  bool DoCall() override {
+    HTTPLayer().RequestStream() = "<findItemsAdvancedRequest><keywords>Lego</keywords></findItemsAdvancedRequest>";
+    return SendRequest(FUrl);
+  }
+  bool IsSessionValid() override { return true; }
+
+ private:
+  std::string FUrl;
+};
+
+void BM_CallLoopbackGzip190k(benchmark::State& state) {
+  const std::string xml = FindingXml(190 * 1024);
+  const std::string gzipped = Gzip(xml);
+  TLoopbackServer server;
+  server.Server.Post("/services/search/FindingService/v1", [&gzipped](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(gzipped, "application/octet-stream");
+  });
+  TPostComponent component(server.Start("/services/search/FindingService/v1"));
+  for (auto _ : state) {
+    if (!component.Call() || component.BodySize() != xml.size()) {
+      state.SkipWithError(component.Error().EStr.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CallLoopbackGzip190k)->Unit(benchmark::kMicrosecond);
 
 // A server whose body stalls after the first kilobyte until the benchmark lets it go.
 class TStallingBody {
