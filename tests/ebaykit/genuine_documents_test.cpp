@@ -222,6 +222,8 @@ struct NoNamespaceDocument {
   const char* Namespace;
 };
 
+void PrintTo(const NoNamespaceDocument& doc, std::ostream* os) { *os << doc.File; }
+
 class NoNamespaceDocumentTest : public ::testing::TestWithParam<NoNamespaceDocument> {};
 
 TEST_P(NoNamespaceDocumentTest, ReadsTheSameAsWithTheNamespace) {
