@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "data/category_box.h"
+#include "data/category_lookup.h"
 #include "data/category_table.h"
+#include "data/result_table.h"
 #include "ebaykit/ebay_finding.h"
 #include "ebaykit/ebay_trading.h"
 #include "platform/datetime.h"
@@ -29,6 +31,7 @@ class TDMDB {
   TeBayTrading eBayTrading;
 
   TCategoryTable QryCategories;
+  TResultTable QryResults;
   platform::TDateTime CategoryUpdateTime = 0;  // local time of the cached tree, 0 when none
   bool CategoriesUpdated = false;
 
@@ -50,7 +53,10 @@ class TDMDB {
   void eBayTradingError(TeBay& sender);
 
   TTaskPresenter& Presenter() { return FPresenter; }
+  // Category names and paths of the result rows, from QryCategories.
+  const TCategoryLookup& CategoryLookup() const { return FCategoryLookup; }
 
  private:
   TTaskPresenter& FPresenter;
+  TCategoryTableLookup FCategoryLookup{QryCategories};
 };
