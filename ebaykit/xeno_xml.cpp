@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ebaykit/ebay_session.h"
 #include "ebaykit/text_util.h"
@@ -200,6 +201,9 @@ struct TXenoXml::Reader {
   const TXenoAbortFlag* FPAbort = nullptr;
   bool FHasError = false;
   std::string FChrStm;
+  // Per open element, the index of the child property found last: documents list elements in
+  // declaration order, so the search for the next one starts there.
+  std::vector<uint16_t> FHints;
   FailedTag FFailedTag;
 
   void Fail() {
@@ -211,16 +215,27 @@ struct TXenoXml::Reader {
     return static_cast<Reader*>(static_cast<xmlParserCtxt*>(ctx)->_private);
   }
 
-  static int FindProperty(const TXWSDLClass* obj, const char* xmlName) {
-    const size_t len = std::strlen(xmlName);
-    const bool underscore = XenoNeedsUnderscore(std::string_view(xmlName, len));
-    for (uint16_t i = 0; i < obj->PropCount(); ++i) {
+  // Whether the declared name equals the XML name, ASCII case ignored; most names differ in
+  // their first letters, so the loop usually ends at once.
+  static bool SameName(const char* declared, const char* xmlName) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (;; ++declared, ++xmlName) {
+      if (lower(*declared) != lower(*xmlName)) return false;
+      if (!*declared) return true;
+    }
+  }
+
+  static int FindProperty(const TXWSDLClass* obj, const char* xmlName, uint16_t start) {
+    const bool underscore = XenoNeedsUnderscore(xmlName);
+    const uint16_t count = obj->PropCount();
+    for (uint16_t n = 0; n < count; ++n) {
+      const uint16_t i = static_cast<uint16_t>((start + n) % count);
       const char* declared = obj->Prop(i).Name;
       if (underscore) {
         if (declared[0] != '_') continue;
         ++declared;
       }
-      if (xeno::SameText(std::string_view(declared), std::string_view(xmlName, len))) return i;
+      if (SameName(declared, xmlName)) return i;
     }
     return -1;
   }
@@ -233,12 +248,13 @@ struct TXenoXml::Reader {
     if (!FCurrObj) {
       FCurrObj = FBaseObj;
       FCurrObj->FParentClass = nullptr;
+      FHints.assign(1, 0);
     } else if (!Enter(localName)) {
       return;
     }
     for (int i = 0; i < nbAttributes; ++i) {
       const xmlChar** a = attributes + i * 5;  // localname, prefix, URI, value, end
-      const int index = FindProperty(FCurrObj, C(a[0]));
+      const int index = FindProperty(FCurrObj, C(a[0]), 0);
       if (index >= 0 && FCurrObj->Child(index)->IsSimple()) {
         auto* value = static_cast<TXWSDLType*>(FCurrObj->Child(index));
         value->SetW3CStringValue(std::string_view(C(a[3]), static_cast<size_t>(a[4] - a[3])));
@@ -252,7 +268,7 @@ struct TXenoXml::Reader {
   // Opens the child named localName of the current object; false while an undeclared element
   // is skipped as a whole.
   bool Enter(const char* localName) {
-    const int index = FFailedTag.Cpt > 0 ? -1 : FindProperty(FCurrObj, localName);
+    const int index = FFailedTag.Cpt > 0 ? -1 : FindProperty(FCurrObj, localName, FHints.back());
     FFailedTag.Valid = index >= 0;
     if (index < 0) {
       if (FFailedTag.Cpt == 0) {
@@ -271,6 +287,8 @@ struct TXenoXml::Reader {
       child = static_cast<TXWSDLArray*>(child)->New();
       child->FParentClass = parent;
     }
+    FHints.back() = static_cast<uint16_t>(index);
+    FHints.push_back(0);
     FCurrObj = child;
     return true;
   }
@@ -290,6 +308,7 @@ struct TXenoXml::Reader {
       FChrStm.clear();
     }
     FCurrObj = FCurrObj->FParentClass;
+    if (!FHints.empty()) FHints.pop_back();
   }
 
   void Characters(const xmlChar* text, int len) {

@@ -27,7 +27,11 @@ void TXWSDLArray::SetCapacity(int capacity) {
 
 TXWSDLClass* TXWSDLArray::New() {
   const char* className = GetElementClassName();
-  TXWSDLClass* item = CreateByName(className);
+  // The generated arrays name their own item class: its type information is at hand, and the
+  // registry would hand out the same.
+  const TXenoTypeInfo* itemType = ClassInfo().ItemType;
+  TXWSDLClass* item = itemType && itemType->Create && className == itemType->ClassName ? itemType->Create()
+                                                                                       : CreateByName(className);
   if (!item) throw EXWSDLError(std::string("Class ") + className + " not found");
   FItems.push_back(item);
   return item;

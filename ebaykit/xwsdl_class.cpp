@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "ebaykit/text_util.h"
+#include "ebaykit/xeno_allocator.h"
 
 const TXenoTypeInfo TXWSDLClass::TypeInfo = {"TXWSDLClass", kXenoNoRTTIID, TXenoTypeKind::Complex,
                                              nullptr, nullptr, nullptr, 0, nullptr};
@@ -22,15 +23,30 @@ bool TXenoTypeInfo::InheritsFrom(const TXenoTypeInfo& ancestor) const {
 
 TXWSDLClass::TXWSDLClass() : TXWSDLClass(&TypeInfo) {}
 
+void* TXWSDLClass::operator new(size_t size) { return XenoAllocate(size); }
+void TXWSDLClass::operator delete(void* block, size_t size) noexcept { XenoFree(block, size); }
+
+namespace {
+
+TXWSDLClass** NewChildSlots(uint16_t n) {
+  auto** slots = static_cast<TXWSDLClass**>(XenoAllocate(n * sizeof(TXWSDLClass*)));
+  for (uint16_t i = 0; i < n; ++i) slots[i] = nullptr;
+  return slots;
+}
+
+void FreeChildSlots(TXWSDLClass** slots, uint16_t n) { XenoFree(slots, n * sizeof(TXWSDLClass*)); }
+
+}  // namespace
+
 TXWSDLClass::TXWSDLClass(const TXenoTypeInfo* type) : FType(type) {
   const uint16_t n = type->PropCount;
   if (n == 0) return;
-  FChildren = new TXWSDLClass*[n]();
+  FChildren = NewChildSlots(n);
   try {
     for (uint16_t i = 0; i < n; ++i) FChildren[i] = type->Props[i].Type->Create();
   } catch (...) {
     for (uint16_t i = 0; i < n; ++i) delete FChildren[i];
-    delete[] FChildren;
+    FreeChildSlots(FChildren, n);
     throw;
   }
 }
@@ -38,7 +54,7 @@ TXWSDLClass::TXWSDLClass(const TXenoTypeInfo* type) : FType(type) {
 TXWSDLClass::~TXWSDLClass() {
   if (!FChildren) return;
   for (uint16_t i = 0; i < FType->PropCount; ++i) delete FChildren[i];
-  delete[] FChildren;
+  FreeChildSlots(FChildren, FType->PropCount);
 }
 
 void TXWSDLClass::SetChild(size_t index, TXWSDLClass* child) {
@@ -146,8 +162,9 @@ void TXWSDLType::RaiseNull() const { throw EXWSDLError(std::string(ClassName()) 
 
 bool XenoNeedsUnderscore(std::string_view xmlName) {
   static constexpr std::string_view kReserved[] = {"tag", "type", "name", "label", "unit", "in", "program"};
+  if (xmlName.size() < 2 || xmlName.size() > 7) return false;
   for (std::string_view r : kReserved)
-    if (xeno::SameText(r, xmlName)) return true;
+    if (r.size() == xmlName.size() && xeno::SameText(r, xmlName)) return true;
   return false;
 }
 

@@ -76,6 +76,10 @@ class TXWSDLClass {
   TXWSDLClass(const TXWSDLClass&) = delete;
   TXWSDLClass& operator=(const TXWSDLClass&) = delete;
 
+  // Tree objects come from the kit's small-block pools (see xeno_allocator.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+
   virtual uint16_t ClassRTTIID() const { return FType->RTTIID; }
   virtual void Clear();
   virtual bool IsNull() const;

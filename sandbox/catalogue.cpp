@@ -6,7 +6,7 @@
 namespace sandbox {
 
 Catalogue::Catalogue(const CatalogueOptions& options)
-    : options_(options), tree_(GenerateCategoryTree({options.Seed, options.CategoryCount, 0, 0})) {}
+    : options_(options), tree_(GenerateCategoryTree({options.Seed, options.CategoryCount, options.CategoryUpdateTime, 0})) {}
 
 const MarketplaceListings* Catalogue::ForSite(std::string_view globalId) const {
   const Marketplace* site = FindMarketplace(globalId);

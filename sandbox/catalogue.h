@@ -21,6 +21,7 @@ struct CatalogueOptions {
   // The listings' start and end times are set around this instant (the service passes its start
   // time); a search at a later instant no longer finds the listings that have ended by then.
   UtcMillis Now = 0;
+  UtcMillis CategoryUpdateTime = 0;  // 0: a time derived from the seed
 };
 
 class Catalogue {

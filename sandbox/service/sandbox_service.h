@@ -1,0 +1,80 @@
+// virelo-sandbox as a library: an eBay-compatible HTTP service on a local port, serving Finding
+// findItemsAdvanced, Trading GetCategories, the picture service, gallery pictures and the update
+// file, with faults on demand. Tests start it in-process on port 0.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "sandbox/catalogue.h"
+#include "sandbox/service/answer.h"
+#include "sandbox/service/finding_endpoint.h"
+#include "sandbox/service/picture_uploads.h"
+#include "sandbox/service/service_options.h"
+#include "sandbox/service/trading_endpoint.h"
+
+namespace sandbox {
+
+class SandboxService {
+ public:
+  explicit SandboxService(ServiceOptions options);
+  ~SandboxService();
+  SandboxService(const SandboxService&) = delete;
+  SandboxService& operator=(const SandboxService&) = delete;
+
+  // Binds the address and serves on the service's threads until Stop. Throws std::runtime_error
+  // when the address cannot be bound.
+  void Start();
+  void Stop();
+
+  int Port() const { return port_; }
+  // "http://127.0.0.1:8080"
+  std::string BaseUrl() const;
+
+  // Faults for every later request; the count of FailEvery starts again.
+  void SetFaults(const FaultSettings& faults);
+  FaultSettings Faults() const;
+
+  const Catalogue& Data() const { return catalogue_; }
+  const ServiceOptions& Options() const { return options_; }
+
+ private:
+  using Producer = std::function<Answer(const httplib::Request&, const FaultSettings&)>;
+
+  void Route();
+  // Applies the request's faults around `produce` and sends the answer.
+  void Handle(const httplib::Request& request, httplib::Response& response, const Producer& produce);
+  // The service's faults with the request's X-Sandbox-Fault on top; false for an unreadable one.
+  bool FaultsFor(const httplib::Request& request, FaultSettings& faults, std::string& problem);
+  // The HTTP status of a failing request, 0 when the request is answered normally.
+  int FailureStatus(const FaultSettings& faults);
+  std::string PictureBase(const httplib::Request& request) const;
+
+  Answer UploadPicture(const httplib::Request& request);
+  Answer UploadedPicture(const httplib::Request& request) const;
+
+  ServiceOptions options_;
+  UtcMillis started_;
+  Catalogue catalogue_;
+  FindingEndpoint finding_;
+  TradingEndpoint trading_;
+  PictureUploads uploads_;
+  httplib::Server server_;
+  std::thread listener_;
+  int port_ = 0;
+
+  mutable std::mutex faultsMutex_;
+  FaultSettings faults_;
+  std::atomic<long long> requests_{0};  // since the faults were set
+};
+
+// Milliseconds since 1970 on the system clock.
+UtcMillis NowMillis();
+
+}  // namespace sandbox
