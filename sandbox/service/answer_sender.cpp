@@ -33,11 +33,11 @@ httplib::ContentProvider Provider(std::shared_ptr<const std::string> body, const
   };
 }
 
-}  // namespace
-
-std::string EncodeBody(const httplib::Request& request, httplib::Response& response, const Answer& answer,
+// The body as it travels: cut for the invalid-XML fault, gzip-compressed when the request accepts
+// gzip (or broken for the broken-gzip fault), which "Content-Encoding" then says.
+std::string EncodeBody(const httplib::Request& request, httplib::Response& response, Answer answer,
                        const FaultSettings& faults) {
-  std::string body = answer.Body;
+  std::string body = std::move(answer.Body);
   if (!answer.IsXml) return body;
   if (faults.InvalidXml) body.resize(body.size() / 2);  // the root element is never closed
   if (!faults.BrokenGzip && !AcceptsGzip(request.get_header_value("Accept-Encoding"))) return body;
@@ -47,13 +47,16 @@ std::string EncodeBody(const httplib::Request& request, httplib::Response& respo
   return body;
 }
 
+}  // namespace
+
 void SendAnswer(const httplib::Request& request, httplib::Response& response, Answer answer,
                 const FaultSettings& faults) {
   response.status = answer.Status;
-  auto body = std::make_shared<const std::string>(EncodeBody(request, response, answer, faults));
+  const std::string contentType = answer.ContentType;
+  auto body = std::make_shared<const std::string>(EncodeBody(request, response, std::move(answer), faults));
   if (body->empty()) return;
   // A provider with a known length keeps the library from compressing the body a second time.
-  response.set_content_provider(body->size(), answer.ContentType.c_str(), Provider(body, faults));
+  response.set_content_provider(body->size(), contentType.c_str(), Provider(body, faults));
 }
 
 }  // namespace sandbox

@@ -15,9 +15,4 @@ inline constexpr size_t kSlowBodyPiece = 256;
 void SendAnswer(const httplib::Request& request, httplib::Response& response, Answer answer,
                 const FaultSettings& faults);
 
-// The answer's body as it travels: cut for the invalid-XML fault, gzip-compressed when asked for
-// (or broken for the broken-gzip fault). Sets "Content-Encoding" on `response` when compressed.
-std::string EncodeBody(const httplib::Request& request, httplib::Response& response, const Answer& answer,
-                       const FaultSettings& faults);
-
 }  // namespace sandbox
