@@ -13,12 +13,14 @@ inline constexpr const char* kFindingPath = "/services/search/FindingService/v1"
 inline constexpr const char* kTradingPath = "/ws/api.dll";
 inline constexpr const char* kEpsPath = "/ws/eBayISAPI.dll?EpsBasicApp";
 
-// The credentials the local sandbox accepts unless it is told otherwise. They open nothing at eBay.
+// The credentials virelo-sandbox accepts unless it is told otherwise (its --print-credentials).
+// They open nothing at eBay.
 struct TSandboxCredentials {
-  static constexpr const char* AppID = "VireloSa-ndbox-PRD-0000000000-00000000";
-  static constexpr const char* DevID = "virelo-sandbox-dev-0000000000";
-  static constexpr const char* CertID = "PRD-sandbox-cert-0000-0000-0000-0000";
-  static constexpr const char* Token = "v^1.1#i^1#sandbox#virelo-local-token";
+  static constexpr const char* AppID = "Virelo-Sandbox-SBX-5f3a91c2e-7d04b6a";
+  static constexpr const char* DevID = "virelo-sandbox-dev-0000-000001";
+  static constexpr const char* CertID = "SBX-5f3a91c2e7d0-4b6a-41e8-9c2d-73ab";
+  static constexpr const char* Token =
+      "AgAAAA**AQAAAA**VireloSandbox**NotAnEbayToken**0123456789abcdef0123456789abcdef0123456789abcdef0";
 };
 
 // Defaults, then the settings file's section (keys present there win), then the environment.

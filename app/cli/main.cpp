@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "categories_command.h"
+#include "search_command.h"
 #include "cli_exit_codes.h"
 #include "shell/project_globals.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: virelo-cli categories refresh | list | path ID\n");
+               "usage: virelo-cli search [options] | typo TEXT | categories refresh | list | path ID\n");
   return kExitUsage;
 }
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   try {
     InitIniFileName();
     if (command == QLatin1String("categories")) return RunCategoriesCommand(args);
+    if (command == QLatin1String("search")) return RunSearchCommand(args);
+    if (command == QLatin1String("typo")) return RunTypoCommand(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "virelo-cli: %s\n", e.what());
     return 1;

@@ -1,0 +1,18 @@
+// The command line of virelo-cli search, read into a mask snapshot.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "search/search_mask.h"
+
+struct TSearchOptions {
+  TSearchMask Mask;
+  std::optional<QString> ExcludeListFile;  // default: the settings' global exclusion list
+  bool Answer = false;                      // --yes / --no
+};
+
+// Nothing on a usage error; `error` then says what was wrong.
+std::optional<TSearchOptions> ParseSearchOptions(const QStringList& args, QString& error);
+QString SearchUsage();

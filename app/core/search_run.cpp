@@ -1,0 +1,166 @@
+#include "app/core/search_run.h"
+
+#include <ctime>
+
+#include "platform/timezone.h"
+#include "search/format_thousands.h"
+#include "search/marketplaces.h"
+#include "search/request_builder.h"
+#include "search/result_ingestion.h"
+#include "search/search_validation.h"
+
+namespace {
+
+constexpr int kHighestPage = 100;
+
+platform::TDateTime NowLocal() {
+  return platform::IncMilliSecond(platform::NowUTC(), -static_cast<int64_t>(platform::CurrentTimeZoneBias()) * 60000);
+}
+
+int IntOr(const TXWSDLInt* value, int fallback) { return value->IsNull() ? fallback : value->Value(); }
+
+}  // namespace
+
+TSearchRun::TSearchRun(TDMDB& dm, THooks hooks, QLocale locale)
+    : FDM(dm), FHooks(std::move(hooks)), FLocale(std::move(locale)) {}
+
+void TSearchRun::EnableControls(bool enable) {
+  FRunning = !enable;
+  if (FHooks.EnableControls) FHooks.EnableControls(enable);
+}
+
+void TSearchRun::SetStatusText(const QString& text) {
+  if (FHooks.SetStatusText) FHooks.SetStatusText(text);
+}
+
+QString TSearchRun::Count(qint64 n) const { return FormatThousands(n, FLocale); }
+
+void TSearchRun::ActSearchExecute() {
+  if (FHooks.StopPictureDownload) FHooks.StopPictureDownload();
+  TSearchMask mask = FHooks.ReadMask();
+  TrimMask(mask);
+  if (FHooks.WriteMask) FHooks.WriteMask(mask);
+  const platform::TDateTime now = NowLocal();
+  if (const auto failure = ValidateMask(mask, now, FLocale)) {
+    FDM.Presenter().Show({TTaskKind::Error, failure->Headline, failure->Text});
+    if (FHooks.FocusControl) FHooks.FocusControl(failure->FocusControl);
+    if (failure->EnableControls) EnableControls(true);
+    return;
+  }
+  if (FHooks.UpdateHistory) FHooks.UpdateHistory(mask);
+  EnableControls(false);
+  FDM.QryResults.EmptyDatabase();
+  TeBayFinding& finding = FDM.eBayFinding;
+  if (finding.Busy()) finding.Abort();
+
+  const TRequestContext context{GlobalExclusions, now, platform::CurrentTimeZoneBias()};
+  BuildFindItemsAdvancedRequest(mask, context, *finding.findItemsAdvanced().Request());
+  FDM.eBaySession.SetGlobalID(MarketplaceGlobalId(mask.Plattform).toStdString());
+  finding.SetOnSuccess([this](TeBay&) { FindItemsAdvancedSuccess(); });
+  FDM.OnEbayError = [this](TeBay&) { AfterEbayError(); };
+  FPlattform = MarketplaceSiteSuffix(mask.Plattform);
+  FProgress = 0;
+  SetStatusText(QStringLiteral("Suche wird gestartet..."));
+  if (!finding.Start()) AfterEbayError();
+}
+
+void TSearchRun::ActCancelExecute() {
+  TeBayFinding& finding = FDM.eBayFinding;
+  if (finding.Busy()) finding.Abort();
+  SetStatusText(QStringLiteral("%1 Artikel gefunden (Suche abgebrochen)").arg(Count(FDM.QryResults.Count())));
+  EnableControls(true);
+  if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
+}
+
+void TSearchRun::AfterEbayError() {
+  SetStatusText(QString());
+  EnableControls(true);
+}
+
+void TSearchRun::FindItemsAdvancedSuccess() {
+  const TeBayF_FindItemsAdvancedResponse& response = *FDM.eBayFinding.findItemsAdvanced().Response();
+  if (IntOr(response.paginationOutput()->pageNumber(), 0) < 2 && !FirstPage(response)) return;
+  IngestPage(response);
+  NextPageOrEnd(response);
+}
+
+bool TSearchRun::AskAndRetry(const TSearchMask& retried) {
+  if (FHooks.WriteMask) FHooks.WriteMask(retried);
+  ActSearchExecute();
+  return false;
+}
+
+bool TSearchRun::FirstPage(const TeBayF_FindItemsAdvancedResponse& response) {
+  const int totalEntries = IntOr(response.paginationOutput()->totalEntries(), 0);
+  const int totalPages = IntOr(response.paginationOutput()->totalPages(), 0);
+  TTaskPresenter& presenter = FDM.Presenter();
+  if (totalEntries == 0) {
+    TSearchMask mask = FHooks.ReadMask();
+    const QString none = QStringLiteral("Keine Artikel gefunden");
+    if (mask.Tippfehler) {
+      if (presenter.Ask({TTaskKind::Confirmation, none, QStringLiteral("Möchten Sie die Suche ohne Tippfehler wiederholen?")})) {
+        mask.Tippfehler = false;
+        return AskAndRetry(mask);
+      }
+    } else if (HasSearchRestrictions(mask)) {
+      if (presenter.Ask({TTaskKind::Confirmation, none, QStringLiteral("Möchten Sie die Suche ohne Sucheingrenzungen wiederholen?")})) {
+        ResetMask(mask, false);
+        return AskAndRetry(mask);
+      }
+    } else {
+      presenter.Show({TTaskKind::Information, QStringLiteral("Es wurden keine Artikel gefunden."), QString()});
+    }
+    SetStatusText(QStringLiteral("0 Artikel gefunden"));
+    EnableControls(true);
+    return false;
+  }
+  if (totalPages <= 99) {
+    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(totalEntries);
+  } else {
+    const QString text = QStringLiteral(
+        "Für Ihre Sucheinstellungen wurde eine sehr hohe Anzahl an Artikeln (%1 inkl. Dubletten) ermittelt. "
+        "Diese liegt oberhalb der von eBay erlaubten Menge (10.000 inkl. Dubletten).\nEin Abruf der Artikel "
+        "wird deshalb auf die erlaubte Menge beschränkt.\n\nMöchten Sie die Artikel trotzdem abrufen?").arg(Count(totalEntries));
+    if (!presenter.Ask({TTaskKind::Warning, QStringLiteral("Zu hohe Artikelanzahl"), text})) {
+      SetStatusText(QString());
+      EnableControls(true);
+      return false;
+    }
+    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(10000);
+  }
+  SetStatusText(QStringLiteral("Artikel werden abgerufen..."));
+  return true;
+}
+
+void TSearchRun::IngestPage(const TeBayF_FindItemsAdvancedResponse& response) {
+  const TeBayF_SearchItem_Array* items = response.searchResult()->item();
+  // The page's count says how many items to read; never more than the page holds.
+  const int count = std::min(IntOr(response.searchResult()->count(), items->Count()), items->Count());
+  const platform::TDateTime now = NowLocal();
+  for (int i = 0; i < count; ++i) {
+    ++FProgress;
+    if (FHooks.SetProgress)
+      FHooks.SetProgress(FProgress, FProgress % 10 == 0
+                                        ? QStringLiteral("Eingelesene Artikel: %1").arg(Count(FDM.QryResults.Count()))
+                                        : QString());
+    const TeBayF_SearchItem* item = items->Get(i);
+    if (item->itemId()->IsNull() || FDM.QryResults.Contains(item->itemId()->Value())) continue;
+    FDM.QryResults.Insert(RowFromSearchItem(*item, FDM.CategoryLookup(), now));
+  }
+}
+
+void TSearchRun::NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response) {
+  TeBayFinding& finding = FDM.eBayFinding;
+  TeBayF_FindItemsAdvancedRequest& request = *finding.findItemsAdvanced().Request();
+  const int page = IntOr(response.paginationOutput()->pageNumber(), 1);
+  const int totalPages = IntOr(response.paginationOutput()->totalPages(), 0);
+  const int requested = IntOr(request.paginationInput()->pageNumber(), 1);
+  if (page < totalPages && requested < kHighestPage) {
+    request.paginationInput()->pageNumber()->SetValue(page + 1);
+    if (!finding.Start()) AfterEbayError();
+    return;
+  }
+  SetStatusText(QStringLiteral("%1 Artikel gefunden").arg(Count(FDM.QryResults.Count())));
+  EnableControls(true);
+  if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
+}

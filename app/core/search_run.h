@@ -1,0 +1,59 @@
+// One search from the mask to the filled result table: validation, the request, the pages read
+// as they arrive, the questions when nothing was found or too much, cancel and errors. The
+// window (or virelo-cli) supplies the mask snapshot and shows status, progress and questions.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "data/dm_database.h"
+#include "search/search_mask.h"
+#include "shell/task_message.h"
+
+class TSearchRun {
+ public:
+  struct THooks {
+    std::function<TSearchMask()> ReadMask;                  // the mask's current values
+    std::function<void(const TSearchMask&)> WriteMask;      // a retry changed the mask
+    std::function<void(const TSearchMask&)> UpdateHistory;  // the typed texts go into the history lists
+    std::function<void(bool enable)> EnableControls;        // idle (true) or busy (false)
+    std::function<void(const QString&)> SetStatusText;
+    std::function<void(const QString& control)> FocusControl;
+    std::function<void(int maximum)> SetProgressMaximum;
+    std::function<void(int position, const QString& text)> SetProgress;  // text empty: unchanged
+    std::function<void()> StopPictureDownload;
+    std::function<void()> StartPictureDownload;
+  };
+
+  TSearchRun(TDMDB& dm, THooks hooks, QLocale locale = QLocale());
+
+  // The global seller exclusion list of the settings, one seller per line.
+  QStringList GlobalExclusions;
+
+  void ActSearchExecute();
+  void ActCancelExecute();
+  bool IsRunning() const { return FRunning; }
+  // Site suffix of the marketplace of the last search.
+  const QString& Plattform() const { return FPlattform; }
+
+ private:
+  void FindItemsAdvancedSuccess();
+  // First-page decisions; false when the search ends (or was restarted) here.
+  bool FirstPage(const TeBayF_FindItemsAdvancedResponse& response);
+  bool AskAndRetry(const TSearchMask& mask);
+  void IngestPage(const TeBayF_FindItemsAdvancedResponse& response);
+  void NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response);
+  void AfterEbayError();
+  void EnableControls(bool enable);
+  void SetStatusText(const QString& text);
+  QString Count(qint64 n) const;
+
+  TDMDB& FDM;
+  THooks FHooks;
+  QLocale FLocale;
+  QString FPlattform;
+  bool FRunning = false;
+  int FProgress = 0;
+};

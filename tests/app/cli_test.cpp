@@ -1,0 +1,108 @@
+// virelo-cli end to end against an in-process sandbox: output, exit codes and the data folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "sandbox/service/sandbox_service.h"
+
+namespace {
+
+const QString kCli = QString(VIRELO_BIN_DIR) + "/virelo-cli";
+
+struct TCliRun {
+  int ExitCode = -1;
+  QString Out, Err;
+};
+
+class CliFixture : public ::testing::Test {
+ protected:
+  QTemporaryDir Config;
+  sandbox::SandboxService Service{[] {
+    sandbox::ServiceOptions o;
+    o.Listings = 450;
+    o.Categories = 150;
+    return o;
+  }()};
+
+  void SetUp() override { Service.Start(); }
+  void TearDown() override { Service.Stop(); }
+
+  TCliRun Run(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VIRELO_EBAY_BASE_URL", QString::fromStdString(Service.BaseUrl()));
+    env.insert("XDG_CONFIG_HOME", Config.path());
+    env.insert("LANG", "C.UTF-8");
+    process.setProcessEnvironment(env);
+    process.start(kCli, args);
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+};
+
+TEST_F(CliFixture, CategoriesRefreshListAndPath) {
+  const TCliRun refresh = Run({"categories", "refresh"});
+  ASSERT_EQ(refresh.ExitCode, 0) << refresh.Err.toStdString();
+  EXPECT_TRUE(refresh.Out.startsWith("Aktualisierung erfolgreich\nDie Kategorien wurden erfolgreich aktualisiert."));
+  EXPECT_TRUE(QFile::exists(Config.path() + "/Virelo/Categories.bin"));
+  QFile ini(Config.path() + "/Virelo/Virelo.ini");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("CategoryUpdateTime="));
+
+  const QStringList lines = Run({"categories", "list"}).Out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 1);
+  EXPECT_EQ(lines[0], "0\tAlle");
+  const QString id = lines[1].section('\t', 0, 0);
+  const QString name = lines[1].section('\t', 1);
+  EXPECT_EQ(Run({"categories", "path", id}).Out, name + "\n");
+
+  const TCliRun again = Run({"categories", "refresh"});
+  EXPECT_EQ(again.ExitCode, 0);
+  EXPECT_TRUE(again.Out.startsWith("Aktualisierung nicht notwendig"));
+}
+
+TEST_F(CliFixture, SearchPrintsTheResultTable) {
+  const TCliRun run = Run({"search", "--keywords", "-zzqxj", "--no"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  const QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 100);
+  EXPECT_TRUE(lines[0].startsWith("Artikel-Nr.\tArtikel\tSofort kaufen\tPreis\tGebote\t"));
+  EXPECT_FALSE(lines[0].contains("Restzeit"));
+  EXPECT_FALSE(lines[0].contains("\tBild\t"));
+  const int columns = lines[0].count('\t');
+  for (const QString& line : lines) EXPECT_EQ(line.count('\t'), columns);
+  EXPECT_TRUE(run.Err.contains(QString("%1 Artikel gefunden").arg(lines.size() - 1)) ||
+              run.Err.contains("Artikel gefunden"));
+}
+
+TEST_F(CliFixture, ExitCodes) {
+  EXPECT_EQ(Run({"search", "--price-min", "12"}).ExitCode, 2);  // nothing to search for
+  EXPECT_EQ(Run({"search", "--bogus"}).ExitCode, 64);
+  EXPECT_EQ(Run({"search", "--marketplace", "18"}).ExitCode, 64);
+  EXPECT_EQ(Run({}).ExitCode, 64);
+  EXPECT_EQ(Run({"categories", "path"}).ExitCode, 64);
+
+  const TCliRun none = Run({"search", "--keywords", "qqqxxzzyyvv"});
+  EXPECT_EQ(none.ExitCode, 0);
+  EXPECT_TRUE(none.Err.contains("Es wurden keine Artikel gefunden."));
+
+  sandbox::FaultSettings faults;
+  faults.Ack = {sandbox::AckFault::Kind::Failure, 28};
+  Service.SetFaults(faults);
+  const TCliRun error = Run({"search", "--seller", "niemand"});
+  EXPECT_EQ(error.ExitCode, 3);
+  EXPECT_TRUE(error.Err.contains("Fehlercode 28 - Verkäufername existiert nicht")) << error.Err.toStdString();
+  EXPECT_TRUE(error.Out.startsWith("Artikel-Nr."));  // the rows read so far (none) are printed
+}
+
+TEST_F(CliFixture, TypoVariants) {
+  const TCliRun run = Run({"typo", "abc"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "(bc, bac, aabc, ac, acb, abbc, ab, abcc, sbc, anc, avc, abv, abx, aac, bbc, abb, acc, apc, abk)\n");
+}
+
+}  // namespace

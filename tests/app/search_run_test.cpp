@@ -1,0 +1,174 @@
+// Whole searches against the sandbox over HTTP: paging, cancel, errors in the middle, the
+// questions of the first page and the limit of 10,000 listings.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <map>
+
+#include "app/core/search_run.h"
+#include "sandbox_fixture.h"
+#include "search/countries.h"
+
+namespace {
+
+// A search for every listing of the sandbox's German marketplace.
+const QString kEverything = QStringLiteral("-zzqxj");
+
+struct TSearchHarness {
+  TSandboxFixture F;
+  TSearchMask Mask;
+  QStringList Statuses;
+  bool Enabled = true;
+  int ProgressMaximum = 0;
+  int StartedPictureDownloads = 0;
+  std::function<void(int position)> OnProgress;
+  TSearchRun Run;
+
+  explicit TSearchHarness(sandbox::ServiceOptions options)
+      : F(std::move(options)),
+        Run(*F.DM,
+            {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
+             [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
+             [this](int maximum) { ProgressMaximum = maximum; },
+             [this](int position, const QString&) {
+               if (OnProgress) OnProgress(position);
+             },
+             nullptr, [this] { ++StartedPictureDownloads; }},
+            QLocale(QLocale::German, QLocale::Germany)) {
+    Mask.CountryText = CountryLabel(0);
+    F.DM->eBayFinding.HTTP()->SetRetries(1);
+  }
+
+  TResultTable& Rows() { return F.DM->QryResults; }
+
+  void Search() {
+    Run.ActSearchExecute();
+    TSandboxFixture::PumpUntil([this] { return !Run.IsRunning(); });
+  }
+};
+
+TEST(SearchRun, ReadsEveryPageAndEachListingOnce) {
+  TSearchHarness h(TSandboxFixture::Small(450));
+  h.Mask.SearchText = kEverything;
+  h.Search();
+  EXPECT_TRUE(h.Enabled);
+  EXPECT_GT(h.Rows().Count(), 300u);  // several pages, the recurring listings stored once
+  EXPECT_EQ(h.Statuses.first(), "Suche wird gestartet...");
+  EXPECT_EQ(h.Statuses.at(1), "Artikel werden abgerufen...");
+  EXPECT_EQ(h.Statuses.last(), QString("%1 Artikel gefunden").arg(h.Rows().Count()));
+  EXPECT_EQ(h.StartedPictureDownloads, 1);
+  EXPECT_GE(h.ProgressMaximum, static_cast<int>(h.Rows().Count()));
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+  std::string previous;
+  h.Rows().ForEach([&](const TResultRow& row) {
+    EXPECT_LT(previous, row.Nr);  // in Nr order, each once
+    previous = row.Nr;
+    EXPECT_TRUE(row.Title.has_value());
+    EXPECT_TRUE(row.Gesamt.has_value());
+  });
+}
+
+TEST(SearchRun, CancelAfterThreePagesKeepsTheRows) {
+  TSearchHarness h(TSandboxFixture::Small(900));
+  h.Mask.SearchText = kEverything;
+  h.Run.ActSearchExecute();
+  TSandboxFixture::PumpUntil([&] { return h.Rows().Count() >= 290 || !h.Run.IsRunning(); });
+  ASSERT_TRUE(h.Run.IsRunning());
+  h.Run.ActCancelExecute();
+  EXPECT_FALSE(h.Run.IsRunning());
+  EXPECT_TRUE(h.Enabled);
+  const size_t rows = h.Rows().Count();
+  EXPECT_GE(rows, 290u);
+  EXPECT_LE(rows, 300u);
+  EXPECT_EQ(h.Statuses.last(), QString("%1 Artikel gefunden (Suche abgebrochen)").arg(rows));
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());  // an aborted call shows no message
+  for (int i = 0; i < 20; ++i) XenoWaitForCompletions(std::chrono::milliseconds(10));  // nothing arrives late
+  EXPECT_EQ(h.Rows().Count(), rows);
+}
+
+TEST(SearchRun, AnEbayErrorInTheMiddleKeepsTheRowsReadSoFar) {
+  TSearchHarness h(TSandboxFixture::Small(900));
+  h.Mask.SearchText = kEverything;
+  h.OnProgress = [&](int position) {
+    if (position == 200) {  // while the second page is read, the next answer is set to fail
+      sandbox::FaultSettings faults;
+      faults.Ack = {sandbox::AckFault::Kind::Failure, 18};
+      h.F.Service.SetFaults(faults);
+    }
+  };
+  h.Search();
+  EXPECT_TRUE(h.Enabled);
+  EXPECT_GE(h.Rows().Count(), 190u);
+  EXPECT_LE(h.Rows().Count(), 200u);
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Headline, "eBay-API-Fehler");
+  EXPECT_TRUE(h.F.Presenter.Shown[0].Text.startsWith("Fehlercode 18 - Ungültige PLZ für die eBay-Plattform\n\nFunktion: FindItemsAdvanced"))
+      << h.F.Presenter.Shown[0].Text.toStdString();
+  EXPECT_EQ(h.Statuses.last(), "");
+  EXPECT_EQ(h.StartedPictureDownloads, 0);
+}
+
+TEST(SearchRun, ValidationFailureChangesNothing) {
+  TSearchHarness h(TSandboxFixture::Small());
+  h.Mask.SearchText = kEverything;
+  h.Search();
+  const size_t rows = h.Rows().Count();
+  h.Mask.PriceMin = "zwölf";
+  h.Run.ActSearchExecute();
+  EXPECT_FALSE(h.Run.IsRunning());
+  EXPECT_EQ(h.Rows().Count(), rows);
+  EXPECT_EQ(h.F.Presenter.Shown.back().Headline, "Ungültiger Mindestpreis");
+}
+
+TEST(SearchRun, NothingFoundAsksToRetryWithoutTypos) {
+  TSearchHarness h(TSandboxFixture::Small());
+  h.Mask.SearchText = "qqqxxzzyyvv";
+  h.Mask.Tippfehler = true;
+  h.F.Presenter.Answer = false;
+  h.Search();
+  ASSERT_EQ(h.F.Presenter.Asked.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Asked[0].Text, "Möchten Sie die Suche ohne Tippfehler wiederholen?");
+  EXPECT_EQ(h.Statuses.last(), "0 Artikel gefunden");
+
+  // Answered Yes: the search runs again without the typo variants; then it asks nothing more.
+  h.F.Presenter.Asked.clear();
+  h.F.Presenter.Answer = true;
+  h.Search();
+  EXPECT_FALSE(h.Mask.Tippfehler);
+  EXPECT_EQ(h.Mask.SearchText, "qqqxxzzyyvv");
+  EXPECT_EQ(h.F.Presenter.Asked.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown.back().Headline, "Es wurden keine Artikel gefunden.");
+}
+
+TEST(SearchRun, NothingFoundWithRestrictionsRetriesWithoutThem) {
+  TSearchHarness h(TSandboxFixture::Small());
+  h.Mask.SearchText = kEverything;
+  h.Mask.PriceMin = "999999";
+  h.Mask.Plattform = 0;
+  h.F.Presenter.Answer = true;
+  h.Search();
+  ASSERT_EQ(h.F.Presenter.Asked.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Asked[0].Text, "Möchten Sie die Suche ohne Sucheingrenzungen wiederholen?");
+  EXPECT_TRUE(h.Mask.PriceMin.isEmpty());
+  EXPECT_GT(h.Rows().Count(), 0u);
+}
+
+TEST(SearchRun, TooManyListingsAreCappedAtTenThousand) {
+  sandbox::ServiceOptions options = TSandboxFixture::Small(10600, 300);
+  TSearchHarness h(options);
+  h.Mask.SearchText = kEverything;
+  h.F.Presenter.Answer = false;
+  h.Search();
+  ASSERT_EQ(h.F.Presenter.Asked.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Asked[0].Headline, "Zu hohe Artikelanzahl");
+  EXPECT_EQ(h.Rows().Count(), 0u);
+  EXPECT_EQ(h.Statuses.last(), "");
+
+  h.F.Presenter.Answer = true;
+  h.Search();
+  EXPECT_EQ(h.ProgressMaximum, 10000);
+  EXPECT_GT(h.Rows().Count(), 9000u);
+  EXPECT_LE(h.Rows().Count(), 10000u);  // page 101 is never asked for
+}
+
+}  // namespace
