@@ -100,20 +100,25 @@ class Reader {
   size_t FPos = 0;
 };
 
+bool Fail(std::string& error, const char* reason) {
+  error = reason;
+  return false;
+}
+
 bool ReadHeader(Reader& r, std::string& error) {
   std::string marker;
   uint16_t version, fields;
   if (!r.Bytes(sizeof kMarker, marker) || std::memcmp(marker.data(), kMarker, sizeof kMarker) != 0)
-    return error = "not a category cache file", false;
-  if (!r.U16(version) || version != kVersion) return error = "unknown format version", false;
-  if (!r.U16(fields) || fields != std::size(kFields)) return error = "unexpected field definitions", false;
+    return Fail(error, "not a category cache file");
+  if (!r.U16(version) || version != kVersion) return Fail(error, "unknown format version");
+  if (!r.U16(fields) || fields != std::size(kFields)) return Fail(error, "unexpected field definitions");
   for (const FieldDef& f : kFields) {
     uint8_t nameLen, kind;
     uint16_t size;
     std::string name;
     if (!r.U8(nameLen) || !r.Bytes(nameLen, name) || !r.U8(kind) || !r.U16(size) || name != f.Name ||
         kind != f.Kind || size != f.Size)
-      return error = "unexpected field definitions", false;
+      return Fail(error, "unexpected field definitions");
   }
   return true;
 }
@@ -133,22 +138,25 @@ bool ReadRow(Reader& r, TCategoryRow& row) {
 bool LoadCategoriesBin(const std::string& fileName, TCategoryTable& table, std::string& error) {
   table.Clear();
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) return error = "cannot open " + fileName, false;
+  if (!file) {
+    error = "cannot open " + fileName;
+    return false;
+  }
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 4) return error = "file is truncated", false;
+  if (bytes.size() < 4) return Fail(error, "file is truncated");
   const size_t body = bytes.size() - 4;
   uint32_t stored = 0;
   std::memcpy(&stored, bytes.data() + body, 4);  // little-endian, as written
   const uint32_t actual = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(body)));
   Reader r(bytes);
   if (!ReadHeader(r, error)) return false;
-  if (stored != actual) return error = "checksum mismatch (file damaged or truncated)", false;
+  if (stored != actual) return Fail(error, "checksum mismatch (file damaged or truncated)");
   uint32_t rows;
-  if (!r.U32(rows)) return error = "file is truncated", false;
+  if (!r.U32(rows)) return Fail(error, "file is truncated");
   TCategoryTable loaded;
   for (uint32_t i = 0; i < rows; ++i) {
     TCategoryRow row;
-    if (!ReadRow(r, row)) return error = "file is truncated", false;
+    if (!ReadRow(r, row)) return Fail(error, "file is truncated");
     loaded.Append(std::move(row));
   }
   table = std::move(loaded);
