@@ -33,7 +33,9 @@ void TCategoryTable::Clear() {
 }
 
 const TCategoryRow* TCategoryTable::Locate(std::string_view categoryId) const {
-  const auto it = FById.find(xeno::LowerCase(categoryId));
+  const bool hasCapitals =
+      std::any_of(categoryId.begin(), categoryId.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const auto it = hasCapitals ? FById.find(xeno::LowerCase(categoryId)) : FById.find(categoryId);
   return it == FById.end() ? nullptr : &FRows[it->second];
 }
 
@@ -50,11 +52,12 @@ std::vector<const TCategoryRow*> TCategoryTable::Children(std::string_view paren
 
 std::string TCategoryTable::GetCategoryPath(std::string_view categoryId) const {
   std::string result;
-  std::string id(categoryId);
+  std::string_view id = categoryId;
   // Each step climbs one level, so more steps than rows can only mean a cycle.
   for (size_t steps = 0; steps <= FRows.size(); ++steps) {
     const TCategoryRow* row = Locate(id);
     if (!row) break;
+    // A name joins in front of the path so far; while that is empty, the name starts it.
     result = result.empty() ? row->Name : row->Name + "/" + result;
     if (xeno::SameText(row->ParentId, row->CategoryId)) break;
     id = row->ParentId;

@@ -38,8 +38,13 @@ class TCategoryTable {
   std::string GetCategoryPath(std::string_view categoryId) const;
 
  private:
+  // Ids are looked up as they are and, only when they hold capital letters, lower-cased.
+  struct TIdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+  };
   std::vector<TCategoryRow> FRows;
-  std::unordered_map<std::string, size_t> FById;
+  std::unordered_map<std::string, size_t, TIdHash, std::equal_to<>> FById;
   std::unordered_multimap<std::string, size_t> FByParent;
 };
 
