@@ -6,7 +6,7 @@ namespace {
 
 constexpr size_t kGranule = 16;
 constexpr size_t kClasses = 24;            // blocks up to 384 bytes are pooled
-constexpr size_t kMaxKeptPerClass = 1 << 20;  // beyond this, freed blocks go back to the heap
+constexpr size_t kMaxKeptPerClass = 1 << 13;  // beyond this, freed blocks go back to the heap
 
 struct FreeBlock {
   FreeBlock* Next;
@@ -40,6 +40,20 @@ size_t SizeClass(size_t size) { return (size + kGranule - 1) / kGranule; }
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define XENO_HEAP_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XENO_HEAP_ONLY 1
+#endif
+#endif
+
+#ifdef XENO_HEAP_ONLY
+// Under AddressSanitizer every block goes through the heap, so that misuse of a freed object is
+// still caught.
+void* XenoAllocate(size_t size) { return ::operator new(size); }
+void XenoFree(void* block, size_t) noexcept { ::operator delete(block); }
+#else
 void* XenoAllocate(size_t size) {
   const size_t c = SizeClass(size);
   if (c == 0 || c >= kClasses || tPoolGone) return ::operator new(c * kGranule);
@@ -63,3 +77,4 @@ void XenoFree(void* block, size_t size) noexcept {
   pool.Heads[c] = b;
   ++pool.Kept[c];
 }
+#endif
