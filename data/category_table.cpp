@@ -51,16 +51,24 @@ std::vector<const TCategoryRow*> TCategoryTable::Children(std::string_view paren
 }
 
 std::string TCategoryTable::GetCategoryPath(std::string_view categoryId) const {
-  std::string result;
+  std::vector<const std::string*> names;  // from the category up to the top level
   std::string_view id = categoryId;
   // Each step climbs one level, so more steps than rows can only mean a cycle.
   for (size_t steps = 0; steps <= FRows.size(); ++steps) {
     const TCategoryRow* row = Locate(id);
     if (!row) break;
-    // A name joins in front of the path so far; while that is empty, the name starts it.
-    result = result.empty() ? row->Name : row->Name + "/" + result;
+    names.push_back(&row->Name);
     if (xeno::SameText(row->ParentId, row->CategoryId)) break;
     id = row->ParentId;
+  }
+  // Names join in front of the path built so far; while that is still empty, a name starts it,
+  // so empty names at the bottom drop out.
+  size_t first = 0;
+  while (first < names.size() && names[first]->empty()) ++first;
+  std::string result;
+  for (size_t i = names.size(); i > first; --i) {
+    if (i != names.size()) result += '/';
+    result += *names[i - 1];
   }
   return result;
 }
