@@ -149,10 +149,16 @@ bool TeBay::Start() {
   FAbort = false;
   try {
     if (!FQueue) FQueue = XenoCurrentThreadQueue();
-    JoinWorker();
     FThInfo.Status = 0;
-    FThInfo.Handle = std::thread([this] { Worker(); });
-    FThInfo.Id = FThInfo.Handle.get_id();
+    {
+      std::lock_guard lock(FJobLock);
+      FJobPending = true;
+    }
+    if (!FThInfo.Handle.joinable()) {
+      FThInfo.Handle = std::thread([this] { WorkerLoop(); });
+      FThInfo.Id = FThInfo.Handle.get_id();
+    }
+    FJobSignal.notify_one();
     return true;
   } catch (...) {
     SetBusy(false);
@@ -161,10 +167,28 @@ bool TeBay::Start() {
 }
 
 void TeBay::JoinWorker() {
+  {
+    std::lock_guard lock(FJobLock);
+    FStopWorker = true;
+  }
+  FJobSignal.notify_one();
   if (!FThInfo.Handle.joinable()) return;
-  // A handler running in the worker itself may start the next call: that worker just ends.
   if (FThInfo.Handle.get_id() == std::this_thread::get_id()) FThInfo.Handle.detach();
   else FThInfo.Handle.join();
+}
+
+// The component's worker runs one call after the other; keeping the thread keeps its memory
+// warm for the next page.
+void TeBay::WorkerLoop() {
+  for (;;) {
+    {
+      std::unique_lock lock(FJobLock);
+      FJobSignal.wait(lock, [this] { return FJobPending || FStopWorker; });
+      if (!FJobPending) return;
+      FJobPending = false;
+    }
+    Worker();
+  }
 }
 
 void TeBay::ApplyPriority() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -170,6 +171,7 @@ class TeBay {
   void FinishCall(std::chrono::steady_clock::time_point started);
   void EnsureLayer();
   void Worker();
+  void WorkerLoop();
   void Completion(bool outcome);
   void SetBusy(bool busy);
   void JoinWorker();
@@ -189,6 +191,10 @@ class TeBay {
   std::atomic<bool> FDestroying{false};
   std::shared_ptr<TXenoCompletionQueue> FQueue;
   TeBay_InternalThreadInfo FThInfo;
+  std::mutex FJobLock;
+  std::condition_variable FJobSignal;
+  bool FJobPending = false;
+  bool FStopWorker = false;
   TThreadPriority FThreadPriority = tpNormal;
   TeBay_EventMode FEventMode = emInMainThread;
   void* FUserObject = nullptr;
