@@ -3,6 +3,10 @@
 
 #include "categories/category_refresh.h"
 #include "data/categories_bin.h"
+#include <httplib.h>
+
+#include <thread>
+
 #include "sandbox_fixture.h"
 
 namespace {
@@ -106,6 +110,76 @@ TEST(CategoryRefresh, TheCacheIsSavedAtExitOnlyAfterARefresh) {
   f.DM->LoadCategoryUpdateTime();
   EXPECT_EQ(f.DM->QryCategories.Count(), 200u);
   EXPECT_NEAR(f.DM->CategoryUpdateTime, time, 1.0 / 86400);  // stored to the second
+}
+
+}  // namespace
+
+namespace {
+
+// A Trading server with fixed answers: a summary with a newer tree, then the tree itself.
+class TCannedTrading {
+ public:
+  explicit TCannedTrading(std::string tree) : FTree(std::move(tree)) {
+    FServer.set_keep_alive_max_count(1);  // so that stop() need not wait for an idle client
+    FServer.Post("/ws/api.dll", [this](const httplib::Request& req, httplib::Response& res) {
+      const bool full = req.body.find("ReturnAll") != std::string::npos;
+      res.set_content(full ? FTree
+                           : "<GetCategoriesResponse xmlns=\"urn:ebay:apis:eBLBaseComponents\"><Ack>Success</Ack>"
+                             "<UpdateTime>2030-01-01T00:00:00.000Z</UpdateTime><CategoryCount>0</CategoryCount>"
+                             "</GetCategoriesResponse>",
+                      "text/xml");
+    });
+    FPort = FServer.bind_to_any_port("127.0.0.1");
+    FThread = std::thread([this] { FServer.listen_after_bind(); });
+    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TCannedTrading() {
+    FServer.stop();
+    FThread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/ws/api.dll"; }
+
+ private:
+  std::string FTree;
+  httplib::Server FServer;
+  int FPort = 0;
+  std::thread FThread;
+};
+
+std::string TreeAnswer(int count, const std::string& categories) {
+  return "<GetCategoriesResponse xmlns=\"urn:ebay:apis:eBLBaseComponents\"><Ack>Success</Ack><CategoryArray>" +
+         categories + "</CategoryArray><CategoryCount>" + std::to_string(count) +
+         "</CategoryCount><UpdateTime>2030-01-01T00:00:00.000Z</UpdateTime></GetCategoriesResponse>";
+}
+
+TEST(CategoryRefresh, AnAnswerWithoutCategoriesEmptiesTheCacheAndIsNotSaved) {
+  TSandboxFixture f(TSandboxFixture::Small(10, 20));
+  TCannedTrading trading(TreeAnswer(0, ""));
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetTradingUrl(trading.Url());
+  dm.QryCategories.Append({"1", "1", "Alt", "Y", 1});
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  EXPECT_TRUE(dm.QryCategories.IsEmpty());
+  EXPECT_FALSE(dm.CategoriesUpdated);
+}
+
+TEST(CategoryRefresh, ACountBeyondTheEntriesIsNotReadPastTheLastOne) {
+  TSandboxFixture f(TSandboxFixture::Small(10, 20));
+  TCannedTrading trading(TreeAnswer(
+      5, "<Category><CategoryID>7</CategoryID><CategoryLevel>1</CategoryLevel><CategoryName>Sieben</CategoryName>"
+         "<CategoryParentID>7</CategoryParentID></Category>"
+         "<Category><CategoryID>8</CategoryID><CategoryLevel>2</CategoryLevel><CategoryName>Acht</CategoryName>"
+         "<CategoryParentID>7</CategoryParentID><LeafCategory>true</LeafCategory></Category>"));
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetTradingUrl(trading.Url());
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  ASSERT_EQ(dm.QryCategories.Count(), 2u);
+  EXPECT_EQ(dm.QryCategories.Rows()[0].LeafCategory, "N");
+  EXPECT_EQ(dm.QryCategories.Rows()[1].LeafCategory, "Y");
+  EXPECT_EQ(dm.GetCategoryPath("8"), "Sieben/Acht");
+  EXPECT_TRUE(dm.CategoriesUpdated);
 }
 
 }  // namespace
