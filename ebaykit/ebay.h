@@ -125,6 +125,18 @@ class TeBay {
   // from them), replacing them by new objects otherwise. Needs the component to be idle.
   void EnsureCallObjects(const TXenoTypeInfo& requestClass, const TXenoTypeInfo& responseClass);
 
+  // A call's request and response, replaced by new objects when they are of other classes.
+  template <class TRequest, class TResponse>
+  TRequest* RequestAs() {
+    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
+    return static_cast<TRequest*>(FRequest.get());
+  }
+  template <class TRequest, class TResponse>
+  TResponse* ResponseAs() {
+    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
+    return static_cast<TResponse*>(FResponse.get());
+  }
+
  protected:
   virtual bool DoCall() = 0;
   virtual bool IsSessionValid() = 0;
@@ -200,4 +212,14 @@ class TeBay {
   void* FUserObject = nullptr;
   bool FOwnsUserObject = false;
   void (*FUserObjectDeleter)(void*) = nullptr;
+};
+
+// A call of a service component: its owner, seen through the call's request and response
+// classes. TAbstractFunction is the service's call base, which holds the owner as FOwner.
+template <class TAbstractFunction, class TRequest, class TResponse>
+class TXenoCallFunction : public TAbstractFunction {
+ public:
+  using TAbstractFunction::TAbstractFunction;
+  TRequest* Request() { return this->FOwner->template RequestAs<TRequest, TResponse>(); }
+  TResponse* Response() { return this->FOwner->template ResponseAs<TRequest, TResponse>(); }
 };

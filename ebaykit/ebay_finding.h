@@ -23,17 +23,6 @@ class TCustomeBayFinding : public TeBay {
 
   std::string GetAPIVersion() const override { return "1.13.0"; }
 
-  // The call's request and response, replaced by new objects when they are of other classes.
-  template <class TRequest, class TResponse>
-  TRequest* RequestAs() {
-    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
-    return static_cast<TRequest*>(FRequest.get());
-  }
-  template <class TRequest, class TResponse>
-  TResponse* ResponseAs() {
-    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
-    return static_cast<TResponse*>(FResponse.get());
-  }
 
   // "TeBayF_FindItemsAdvancedRequest" gives "findItemsAdvanced".
   static std::string OperationName(const std::string& requestClassName);
@@ -58,12 +47,7 @@ class TeBayF_Abstract_function {
 };
 
 template <class TRequest, class TResponse>
-class TeBayF_Call_function : public TeBayF_Abstract_function {
- public:
-  using TeBayF_Abstract_function::TeBayF_Abstract_function;
-  TRequest* Request() { return FOwner->RequestAs<TRequest, TResponse>(); }
-  TResponse* Response() { return FOwner->ResponseAs<TRequest, TResponse>(); }
-};
+using TeBayF_Call_function = TXenoCallFunction<TeBayF_Abstract_function, TRequest, TResponse>;
 
 #define XENO_FINDING_CALLS(X)                                                                   \
   X(findCompletedItems, FindCompletedItems)                                                     \

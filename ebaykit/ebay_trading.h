@@ -27,16 +27,6 @@ class TCustomeBayTrading : public TeBay {
 
   std::string GetAPIVersion() const override { return "1279"; }
 
-  template <class TRequest, class TResponse>
-  TRequest* RequestAs() {
-    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
-    return static_cast<TRequest*>(FRequest.get());
-  }
-  template <class TRequest, class TResponse>
-  TResponse* ResponseAs() {
-    EnsureCallObjects(TRequest::TypeInfo, TResponse::TypeInfo);
-    return static_cast<TResponse*>(FResponse.get());
-  }
 
   // Reads a notification eBay pushed (a SOAP envelope) into a new response of the notification's
   // call; returns the call name ("GetItem"), or an empty text when the envelope has no body.
@@ -66,12 +56,7 @@ class TeBayT_Abstract_function {
 };
 
 template <class TRequest, class TResponse>
-class TeBayT_Call_function : public TeBayT_Abstract_function {
- public:
-  using TeBayT_Abstract_function::TeBayT_Abstract_function;
-  TRequest* Request() { return FOwner->RequestAs<TRequest, TResponse>(); }
-  TResponse* Response() { return FOwner->ResponseAs<TRequest, TResponse>(); }
-};
+using TeBayT_Call_function = TXenoCallFunction<TeBayT_Abstract_function, TRequest, TResponse>;
 
 #define XENO_TRADING_CALLS(X) \
   X(AddDispute) \
