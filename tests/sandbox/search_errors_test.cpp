@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedValueTest,
                                            MalformedCase{{"MaxDistance", {"5km"}}, 14},
                                            MalformedCase{{"EndTimeTo", {"morgen"}}, 12},
                                            MalformedCase{{"ListingType", {"Auktion"}}, 15},
-                                           MalformedCase{{"Condition", {"Neu"}}, 10}));
+                                           MalformedCase{{"Condition", {"Neu"}}, 10}),
+                         [](const auto& info) { return info.param.filter.Name; });
 
 TEST(CategoryIdErrorTest, UnknownOrMalformedCategoryIs3) {
   const TinyCatalogue catalogue;
