@@ -2,36 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/datetime.h"
+
 namespace sandbox {
 namespace {
 
-// Days since 1970-01-01 of a civil date (Howard Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t days, int& year, int& month, int& day) {
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
+// 1970-01-01 is day 25,569 of the program's date-time count.
+constexpr int64_t kUnixEpoch = 25569 * kDay;
 
 // Reads exactly `count` digits at `pos`.
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value) {
@@ -64,23 +41,15 @@ bool ReadFraction(std::string_view text, size_t& pos, int& millisecond) {
 }  // namespace
 
 UtcMillis MakeUtc(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  return DaysFromCivil(year, month, day) * kDay + hour * kHour + minute * kMinute +
-         second * kSecond + millisecond;
+  const int64_t days = platform::DateTimeToMilliseconds(platform::EncodeDateTime(year, month, day)) / kDay;
+  return days * kDay - kUnixEpoch + hour * kHour + minute * kMinute + second * kSecond + millisecond;
 }
 
 std::string FormatIsoUtc(UtcMillis instant) {
-  int64_t days = instant / kDay;
-  int64_t rest = instant % kDay;
-  if (rest < 0) {
-    rest += kDay;
-    --days;
-  }
-  int year = 0, month = 0, day = 0;
-  CivilFromDays(days, year, month, day);
+  const platform::DateTimeParts p = platform::DecodeDateTime(platform::MillisecondsToDateTime(instant + kUnixEpoch));
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", year, month, day,
-                static_cast<int>(rest / kHour), static_cast<int>(rest / kMinute % 60),
-                static_cast<int>(rest / kSecond % 60), static_cast<int>(rest % kSecond));
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.Year, p.Month, p.Day, p.Hour,
+                p.Minute, p.Second, p.MilliSecond);
   return buffer;
 }
 
@@ -95,7 +64,7 @@ std::optional<UtcMillis> ParseIsoUtc(std::string_view text) {
   size_t pos = 19;
   if (!ReadFraction(text, pos, millisecond) || !Expect(text, pos, 'Z') || pos + 1 != text.size())
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+  if (month < 1 || month > 12 || day < 1 || !platform::IsValidDate(year, month, day) || hour > 23 ||
       minute > 59 || second > 59)
     return std::nullopt;
   return MakeUtc(year, month, day, hour, minute, second, millisecond);
