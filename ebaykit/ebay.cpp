@@ -11,6 +11,7 @@
 #include "ebaykit/xeno_completion_queue.h"
 #include "ebaykit/xeno_rtti_cache.h"
 #include "ebaykit/xeno_xml.h"
+#include "platform/heap_tuning.h"
 #include "platform/uuid.h"
 
 namespace {
@@ -155,6 +156,7 @@ bool TeBay::Start() {
       FJobPending = true;
     }
     if (!FThInfo.Handle.joinable()) {
+      platform::KeepFreedMemoryForReuse();
       FThInfo.Handle = std::thread([this] { WorkerLoop(); });
       FThInfo.Id = FThInfo.Handle.get_id();
     }
