@@ -5,14 +5,7 @@
 #include "ebaykit/text_util.h"
 
 std::string CutToCharacters(std::string_view text, size_t width) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == width) return std::string(text.substr(0, i));
-      ++chars;
-    }
-  }
-  return std::string(text);
+  return std::string(text.substr(0, xeno::Utf8PrefixBytes(text, width)));
 }
 
 void TCategoryTable::Append(TCategoryRow row) {

@@ -73,6 +73,12 @@ void TeBay::CheckNotBusy() const {
 
 int TeBay::BusyCount() { return gBusyCount.load(); }
 
+std::string TeBay::CallNameOf(const std::string& requestClassName) {
+  const size_t underscore = requestClassName.find('_');
+  const std::string name = underscore == std::string::npos ? requestClassName : requestClassName.substr(underscore + 1);
+  return name.substr(0, name.find("Request"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Running a call
 

@@ -120,6 +120,9 @@ class TeBay {
   static int GetXenoMinorVersion() { return XenoMinorVersion; }
   // Number of components of the program that are busy.
   static int BusyCount();
+  // What follows the first underscore of a request class name, cut before "Request"
+  // ("TeBayT_GetCategoriesRequest" gives "GetCategories").
+  static std::string CallNameOf(const std::string& requestClassName);
 
   // Makes sure request and response are instances of the given classes (or of classes derived
   // from them), replacing them by new objects otherwise. Needs the component to be idle.

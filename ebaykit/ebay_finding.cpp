@@ -23,9 +23,7 @@ void TCustomeBayFinding::SetResponse(TeBayF_BaseServiceResponse* response) {
 }
 
 std::string TCustomeBayFinding::OperationName(const std::string& requestClassName) {
-  const size_t underscore = requestClassName.find('_');
-  std::string name = underscore == std::string::npos ? requestClassName : requestClassName.substr(underscore + 1);
-  name = name.substr(0, name.find("Request"));
+  std::string name = TeBay::CallNameOf(requestClassName);
   if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') name[0] = static_cast<char>(name[0] + 32);
   return name;
 }

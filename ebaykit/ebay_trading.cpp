@@ -28,9 +28,7 @@ void TCustomeBayTrading::SetResponse(TeBayT_AbstractResponseType* response) {
 }
 
 std::string TCustomeBayTrading::CallName(const std::string& requestClassName) {
-  const size_t underscore = requestClassName.find('_');
-  const std::string name = underscore == std::string::npos ? requestClassName : requestClassName.substr(underscore + 1);
-  return name.substr(0, name.find("Request"));
+  return CallNameOf(requestClassName);
 }
 
 bool TCustomeBayTrading::IsSessionValid() {

@@ -33,4 +33,14 @@ std::string UpperCase(std::string_view s) {
   return r;
 }
 
+size_t Utf8PrefixBytes(std::string_view s, size_t characters) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (chars == characters) return i;
+    ++chars;
+  }
+  return s.size();
+}
+
 }  // namespace xeno

@@ -12,5 +12,7 @@ std::string_view TrimView(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);  // ASCII case-insensitive equality
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
+// Bytes taken by the first `characters` characters of a UTF-8 text (all of it when shorter).
+size_t Utf8PrefixBytes(std::string_view s, size_t characters);
 
 }  // namespace xeno

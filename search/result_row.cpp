@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ebaykit/text_util.h"
+
 namespace {
 
 using K = TResultFieldKind;
@@ -13,17 +15,7 @@ void CutText(std::optional<std::string>& text, int width) {
 }  // namespace
 
 void CutToWidth(std::string& text, int width) {
-  const size_t limit = static_cast<size_t>(width);
-  if (text.size() <= limit) return;
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // continuation byte
-    if (chars == limit) {
-      text.resize(i);
-      return;
-    }
-    ++chars;
-  }
+  text.resize(xeno::Utf8PrefixBytes(text, static_cast<size_t>(width)));
 }
 
 const std::vector<TResultField>& ResultFields() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-int Refresh(TDMDB& dm, TCliPresenter& presenter) {
+int Refresh(TDMDB& dm) {
   dm.LoadCategoryUpdateTime();
   bool done = false;
   TRefreshOutcome outcome = TRefreshOutcome::Failed;
@@ -21,7 +21,7 @@ int Refresh(TDMDB& dm, TCliPresenter& presenter) {
                                 }});
   refresh.Start();
   while (!done) XenoWaitForCompletions(std::chrono::milliseconds(100));
-  if (outcome == TRefreshOutcome::Failed) return presenter.ErrorCount() > 0 ? kExitEbayError : kExitEbayError;
+  if (outcome == TRefreshOutcome::Failed) return kExitEbayError;  // the message was shown already
   if (outcome == TRefreshOutcome::Updated && dm.CategoriesUpdated) {
     dm.SaveCategories();
     dm.SaveCategoryUpdateTime();
@@ -48,7 +48,7 @@ int RunCategoriesCommand(const QStringList& args) {
   }
   TCliPresenter presenter(stdout, stderr, false);
   TDMDB dm(presenter);
-  if (sub == QLatin1String("refresh")) return Refresh(dm, presenter);
+  if (sub == QLatin1String("refresh")) return Refresh(dm);
   if (sub == QLatin1String("list")) return List(dm);
   std::printf("%s\n", qPrintable(dm.GetCategoryPath(args.at(1))));
   return kExitOk;

@@ -7,7 +7,6 @@ void TCliPresenter::Print(std::FILE* out, const TTaskMessage& message) const {
 }
 
 void TCliPresenter::Show(const TTaskMessage& message) {
-  if (message.Kind == TTaskKind::Error) ++FErrors;
   Print(message.Kind == TTaskKind::Information ? FInfo : FProblems, message);
 }
 

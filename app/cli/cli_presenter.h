@@ -11,12 +11,10 @@ class TCliPresenter : public TTaskPresenter {
   TCliPresenter(std::FILE* info, std::FILE* problems, bool answer) : FInfo(info), FProblems(problems), FAnswer(answer) {}
   void Show(const TTaskMessage& message) override;
   bool Ask(const TTaskMessage& question) override;
-  int ErrorCount() const { return FErrors; }
 
  private:
   void Print(std::FILE* out, const TTaskMessage& message) const;
   std::FILE* FInfo;
   std::FILE* FProblems;
   bool FAnswer;
-  int FErrors = 0;
 };
