@@ -1,8 +1,12 @@
 #include "shell/ui/task_dialog.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,11 +23,31 @@ QMessageBox::Icon IconOf(TTaskKind kind) {
   return QMessageBox::NoIcon;
 }
 
+// The widest line of a text broken by hand, so that the box keeps those breaks as they stand.
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest + 2 * metrics.averageCharWidth();  // room for the label's rounding
+}
+
 void Fill(QMessageBox& box, const TTaskMessage& message) {
   box.setIcon(IconOf(message.Kind));
   box.setWindowTitle(TaskTitle(message.Kind));
+  box.setTextFormat(Qt::PlainText);
   box.setText(message.Headline);
-  if (!message.Text.isEmpty()) box.setInformativeText(message.Text);
+  if (auto* headline = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    QFont font = headline->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    headline->setFont(font);
+    headline->setMinimumWidth(std::min(WidestLine(QFontMetrics(font), message.Headline), 640));
+  }
+  if (message.Text.isEmpty()) return;
+  box.setInformativeText(message.Text);
+  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    text->setTextFormat(Qt::PlainText);
+    text->setMinimumWidth(std::min(WidestLine(text->fontMetrics(), message.Text), 640));
+  }
 }
 
 }  // namespace
