@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/profile.h"
+#include "shell/maker_facts.h"
 
 namespace {
 
@@ -57,3 +58,15 @@ void InitIniFileName() {
 void SetIniFileName(const QString& fileName) { IniFileNameStorage() = fileName; }
 
 QString DataFolder() { return WithSlash(QFileInfo(IniFileName()).absolutePath()); }
+
+QString GetVersionInfo(const QString& key) {
+  if (key == QLatin1String("ProductVersion")) return QStringLiteral(VIRELO_PRODUCT_VERSION);
+  if (key == QLatin1String("FileVersion")) return QStringLiteral(VIRELO_FILE_VERSION);
+  if (key == QLatin1String("ProductName")) return QString::fromUtf8(kProductName);
+  if (key == QLatin1String("CompanyName")) return QString::fromUtf8(kMakerName);
+  if (key == QLatin1String("FileDescription"))
+    return QString::fromUtf8(kProductName) + QStringLiteral(" - ") + QString::fromUtf8(kProductDescription);
+  if (key == QLatin1String("LegalCopyright"))
+    return QString::fromUtf8(kLegalCopyright);
+  return QStringLiteral("Undefiniert");
+}

@@ -24,3 +24,8 @@ void InitIniFileName();
 void SetIniFileName(const QString& fileName);
 // The folder of IniFileName, ending with "/".
 QString DataFolder();
+
+// One fact of the program's version, compiled in from the build: "ProductVersion" (major.minor,
+// for example "4.07"), "FileVersion" (the full version), "ProductName", "CompanyName",
+// "FileDescription" and "LegalCopyright"; any other key gives "Undefiniert".
+QString GetVersionInfo(const QString& key);
