@@ -1,0 +1,54 @@
+#include "shell/info_options.h"
+
+#include "shell/comma_text.h"
+
+namespace {
+
+const QString kSection = QString::fromLatin1(kOptionsSection);
+
+// A choice of two entries; a stored number outside them keeps the current choice.
+int ReadChoice(const TkivIniFile& ini, const char* key, int current) {
+  const int stored = ini.ReadInteger(kSection, QString::fromLatin1(key), current);
+  return stored == 0 || stored == 1 ? stored : current;
+}
+
+}  // namespace
+
+QString SearchApiText(TSearchApi api) {
+  return api == TSearchApi::Browse ? QStringLiteral("Browse") : QStringLiteral("Finding");
+}
+
+TSearchApi SearchApiFromText(const QString& text) {
+  return text == QLatin1String("Browse") ? TSearchApi::Browse : TSearchApi::Finding;
+}
+
+TSearchApi ReadSearchApi(const TkivIniFile& ini) {
+  return SearchApiFromText(
+      ini.ReadString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey), QStringLiteral("Finding")));
+}
+
+TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current) {
+  TInfoOptions options;
+  options.AutoCheckUpdates = ini.ReadBool(kSection, QStringLiteral("ChkAutoCheckUpdates"), current.AutoCheckUpdates);
+  options.TouchMode = ReadChoice(ini, "RadTouchMode", current.TouchMode);
+  options.RibbonMode = ReadChoice(ini, "RadRibbonMode", current.RibbonMode);
+  options.ExcludeSellers = SplitCommaText(ini.ReadString(kSection, QStringLiteral("EdtExcludeSellers"), QString()));
+  options.SearchApi = ReadSearchApi(ini);
+  return options;
+}
+
+void WriteOptions(TkivIniFile& ini, const TInfoOptions& options) {
+  ini.WriteBool(kSection, QStringLiteral("ChkAutoCheckUpdates"), options.AutoCheckUpdates);
+  ini.WriteInteger(kSection, QStringLiteral("RadTouchMode"), options.TouchMode);
+  ini.WriteInteger(kSection, QStringLiteral("RadRibbonMode"), options.RibbonMode);
+  ini.WriteString(kSection, QStringLiteral("EdtExcludeSellers"),
+                  ProtectedFromUnquoting(CommaText(options.ExcludeSellers)));
+  ini.WriteString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey),
+                  SearchApiText(options.SearchApi));
+}
+
+QString ProtectedFromUnquoting(const QString& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return '"' + value + '"';
+  return value;
+}
