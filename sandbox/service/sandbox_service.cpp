@@ -102,7 +102,9 @@ void SandboxService::Route() {
                 return UploadedPicture(request);
               }));
   server_.Get(kPadPath, route([this](const httplib::Request&, const FaultSettings&) {
-                return Answer{200, kXmlContentType, PadDocument(options_.PadVersion, started_)};
+                const std::string body =
+                    options_.PadBody.empty() ? PadDocument(options_.PadVersion, started_) : options_.PadBody;
+                return Answer{200, kXmlContentType, body};
               }));
 }
 

@@ -22,6 +22,7 @@ struct ServiceOptions {
   int Categories = 2000;  // 1 .. 40,000
   UtcMillis CategoryUpdateTime = 0;  // 0: a time derived from the seed
   std::string PadVersion = DefaultPadVersion();
+  std::string PadBody;  // not empty: served as the update file instead of the generated one
   SandboxCredentials Credentials = DefaultCredentials();
   FaultSettings Faults;
   int Threads = 32;  // requests served at once; a kept-alive connection holds one while it waits
