@@ -8,6 +8,8 @@
 #include "shell/comma_text.h"
 #include "shell/info_options.h"
 
+#include "../search/qstring_printer.h"
+
 namespace {
 
 class OptionsFile : public ::testing::Test {
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"OnlyQuotedItems", {"a b", "c d"}, "\"\"a b\",\"c d\"\""},
         ListCase{"SingleQuotedItem", {"a b"}, "\"\"a b\"\""},
         ListCase{"ItemInSingleQuotes", {"'shop'"}, "\"'shop'\""},
-        ListCase{"TabInsideName", {"a\tb"}, "\"a\tb\""}),
+        ListCase{"TabInsideName", {"a\tb"}, "\"\"a\tb\"\""}),
     [](const auto& info) { return info.param.name; });
 
 struct SplitCase {

@@ -2,6 +2,8 @@
 
 #include "shell/maker_facts.h"
 
+#include "../search/qstring_printer.h"
+
 namespace {
 
 class PadFileUrlTest : public ::testing::Test {

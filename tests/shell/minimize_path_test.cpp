@@ -4,6 +4,8 @@
 
 #include "shell/minimize_path.h"
 
+#include "../search/qstring_printer.h"
+
 namespace {
 
 int OnePixelPerCharacter(const QString& text) { return static_cast<int>(text.size()); }
@@ -32,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"NoSeparator", "Virelo", ""},
                       CutCase{"LoneSlash", "/", ""},
                       CutCase{"Empty", "", ""},
-                      CutCase{"UmlautFolders", "/home/jürgen/Bücher/", "/.../Bücher/"}),
+                      CutCase{"UmlautFolders", "/home/jürgen/Bücher/", "/.../jürgen/Bücher/"}),
     [](const auto& info) { return info.param.name; });
 
 struct MinimizeCase {

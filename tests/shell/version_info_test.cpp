@@ -4,6 +4,8 @@
 
 #include "shell/project_globals.h"
 
+#include "../search/qstring_printer.h"
+
 namespace {
 
 TEST(GetVersionInfo, ProductVersionIsMajorDotMinorOfTheBuild) {

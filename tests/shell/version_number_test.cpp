@@ -3,6 +3,8 @@
 #include "shell/version_number.h"
 #include "shell/weekly_update_rule.h"
 
+#include "../search/qstring_printer.h"
+
 namespace {
 
 struct NumberCase {
