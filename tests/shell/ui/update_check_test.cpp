@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "shell/maker_facts.h"
 #include "shell/ui/task_dialog.h"
 #include "shell/ui/update_check_ui.h"
+#include "shell/weekly_update_rule.h"
 
 namespace {
 
@@ -289,5 +292,42 @@ TEST(UpdateCheck, ThroughTheWindowsDialogsAgainstTheSandbox) {
   EXPECT_EQ(dialogs.Messages()[0].Text, "Sie verwenden bereits die aktuelle Programmversion.");
   EXPECT_EQ(dialogs.Messages()[0].Kind, TTaskKind::Information);
 }
+
+}  // namespace
+
+namespace {
+
+struct WeeklyQueueCase {
+  const char* name;
+  double daysAgo;
+  bool queued;
+};
+
+class WeeklyCheckQueue : public ::testing::TestWithParam<WeeklyQueueCase> {};
+
+// The weekly check is queued, not run at once, and then announces the sandbox's newer version.
+TEST_P(WeeklyCheckQueue, RunsBehindTheWindowsDisplayWhenDue) {
+  const WeeklyQueueCase& c = GetParam();
+  TCheckRun run = TCheckRun::Publishing("99.0");
+  qputenv("VIRELO_EBAY_BASE_URL", run.Service->BaseUrl().c_str());
+  QWidget window;
+  TScriptedTaskDialogs dialogs({false});
+  platform::TDateTime last = LocalNow() - c.daysAgo;
+  const platform::TDateTime before = last;
+  EXPECT_EQ(QueueWeeklyUpdateCheck(&window, true, last), c.queued);
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << "nothing runs before the event loop takes over";
+  EXPECT_EQ(last > before, c.queued) << "the time moves to now exactly when the check is queued";
+  QCoreApplication::processEvents();
+  qunsetenv("VIRELO_EBAY_BASE_URL");
+  ASSERT_EQ(dialogs.Messages().size(), c.queued ? 1 : 0);
+  if (c.queued) {
+    EXPECT_EQ(dialogs.Messages()[0].Headline, "Neue Programmversion verfügbar");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WeeklyCheckQueue,
+                         ::testing::Values(WeeklyQueueCase{"SixPointNineDays", 6.9, false},
+                                           WeeklyQueueCase{"SevenPointOneDays", 7.1, true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

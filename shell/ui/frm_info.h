@@ -1,0 +1,87 @@
+// TFrmInfo: the settings dialog "Info/Einstellungen" with the pages "Info", "Allgemein" and
+// "Sucheinstellungen". The main window creates it once and keeps it for the run; its controls hold
+// the options that the rest of the program reads.
+//
+//   FrmInfo = new TFrmInfo(EbayApiVersionsText(DMDB->eBayFinding, DMDB->eBayTrading), this);
+//   FrmInfo->LoadOptions();                         // start-up, after LoadSettings
+//   if (FrmInfo->ActHelpInfoExecute()) ApplyDisplayOptions();            // "Einstellungen"
+//   if (FrmInfo->ActHelpInfoExecute(true)) ApplyDisplayOptions();        // the exclusion warning icon
+//   FrmInfo->AutoCheckUpdates(); FrmInfo->TouchMode(); FrmInfo->RibbonMode();
+//   FrmInfo->ExcludeSellerLines(); FrmInfo->SearchApi();
+//
+// Confirming with "OK" writes the options (section "Options", and SearchApi of "eBaySession");
+// any other close reads them back, which drops the changes. IniFileName must be set before the
+// dialog is created (the "Daten:" link shows its folder).
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "shell/info_options.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TUrlLbl;
+
+class TFrmInfo : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class TPage { Info, Allgemein, Sucheinstellungen };
+  static constexpr int kHelpContext = 3;
+
+  explicit TFrmInfo(const QString& ebayApiVersions, QWidget* parent = nullptr);
+
+  // The options as the controls hold them now.
+  bool AutoCheckUpdates() const;
+  int TouchMode() const;   // 0 desktop, 1 touch
+  int RibbonMode() const;  // 0 standard, 1 tablet
+  QStringList ExcludeSellerLines() const;
+  TSearchApi SearchApi() const;
+  TInfoOptions Options() const;
+  void SetOptions(const TInfoOptions& options);
+
+  // Section "Options" of the settings file into and out of the controls (IniFileName by default).
+  void LoadOptions();
+  void LoadOptions(const TkivIniFile& ini);
+  void SaveOptions();
+  void SaveOptions(TkivIniFile& ini) const;
+
+  // Shows the dialog modally, on the page "Sucheinstellungen" when it is opened from the exclusion
+  // warning icon, else on the page shown last. True when confirmed with "OK" (the options are
+  // saved then); otherwise the stored options are back in the controls.
+  bool ActHelpInfoExecute(bool fromExclusionWarning = false);
+
+  void ShowPage(TPage page);
+  TPage CurrentPage() const;
+  // "Virelo", for the main window's caption.
+  QString ProductName() const;
+
+ protected:
+  // Centred on the screen each time it opens.
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  void OpenPath();
+  void LblMailClick();
+  void ImgLogoClick();
+  void BtnHelpClick();
+
+ private:
+  QWidget* CreateInfoPage(const QString& ebayApiVersions);
+  QWidget* CreateGeneralPage();
+  QWidget* CreateSearchPage();
+  TUrlLbl* CreatePathLink(const QString& name, const QString& folder, QWidget* parent);
+
+  QTabWidget* FPages = nullptr;
+  QLabel* FLblProductName = nullptr;
+  QCheckBox* FChkAutoCheckUpdates = nullptr;
+  QButtonGroup* FRadTouchMode = nullptr;
+  QButtonGroup* FRadRibbonMode = nullptr;
+  QButtonGroup* FRadSearchApi = nullptr;
+  QPlainTextEdit* FEdtExcludeSellers = nullptr;
+};
