@@ -29,5 +29,6 @@ void ResetMask(TSearchMask& mask, bool clearKeywords) {
   if (!clearKeywords) empty.SearchText = mask.SearchText;
   empty.Plattform = mask.Plattform;
   empty.CountryText = mask.CountryText;
+  empty.Country = mask.Country;
   mask = empty;
 }

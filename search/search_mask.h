@@ -11,6 +11,7 @@ struct TSearchMask {
   bool IncludeDescription = false;  // ChkIncludeDescription
   bool Tippfehler = false;     // ChkTippfehler
   int CategoryId = 0;          // id attached to the CbxCategory entry; 0 for "Alle"
+  QString CategoryText;        // text of that entry; empty picks the entry by CategoryId
   QString PriceMin, PriceMax;  // EdtPriceMin, EdtPriceMax, as typed
   QString MinQuantity, MaxQuantity;
   bool FreeShipping = false, PayPal = false, LocalPickUpOnly = false, TopRatedSellerOnly = false;
@@ -22,6 +23,7 @@ struct TSearchMask {
   bool LocatedIn = false, AvailableIn = false;
   int Plattform = 0;    // position in the marketplace list
   QString CountryText;  // text of the "Land" box, e.g. "Deutschland (DE)"
+  int Country = 0;      // position in the "Land" box (some countries are listed twice)
 };
 
 // Positions of CbxEndDate: 1 "1 Minute" ... 14 "5 Tage", 15 "Zeitbereich".

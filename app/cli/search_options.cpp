@@ -77,6 +77,7 @@ const std::map<QString, TValueSetter>& Values() {
          int n = 0;
          if (!ToInt(v, 0, CountryCount() - 1, n)) return false;
          o.Mask.CountryText = CountryLabel(n);
+         o.Mask.Country = n;
          return true;
        }},
       {"--postal-code", Text(&TSearchMask::PostalCode)},
