@@ -37,6 +37,7 @@ TDateTimeField::TDateTimeField(QWidget* parent, QLocale locale)
   layout->addWidget(FEdit);
   layout->addWidget(FButton);
   setFocusProxy(FEdit);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   FEdit->installEventFilter(this);
   FButton->setArrowType(Qt::DownArrow);
   FButton->setFocusPolicy(Qt::NoFocus);
@@ -176,9 +177,11 @@ void TDateTimeField::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+QSize TDateTimeField::minimumSizeHint() const { return sizeHint(); }
+
 QSize TDateTimeField::sizeHint() const {
   const QFontMetrics metrics(FEdit->font());
   const int text = metrics.horizontalAdvance(FLocale.toString(QDateTime(QDate(2028, 12, 28), QTime(20, 58)), DisplayFormat()));
   const QSize edit = FEdit->sizeHint();
-  return {text + 16 + FButton->sizeHint().width(), edit.height()};
+  return {text + 14 + FButton->sizeHint().width(), edit.height()};
 }

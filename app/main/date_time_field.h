@@ -38,6 +38,7 @@ class TDateTimeField : public QWidget {
   void ShowPopup();
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void ValueChanged();

@@ -1,5 +1,8 @@
 #include "app/main/search_mask_panel.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -99,6 +103,8 @@ QCheckBox* TSearchMaskPanel::MakeCheck(const QString& name, const QString& text)
 THistoryComboBox* TSearchMaskPanel::MakeHistoryBox(const QString& name) {
   auto* box = new THistoryComboBox(this);
   box->setObjectName(name);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(10);
   connect(box, &THistoryComboBox::ClearRequested, this, [this, box] { AskClearHistory(box); });
   return box;
 }
@@ -114,6 +120,8 @@ void TSearchMaskPanel::CreateControls() {
   CbxPlattform = MakeFixedList(QStringLiteral("CbxPlattform"), MarketplaceLabels(), 20);
   CbxCategory = MakeFixedList(QStringLiteral("CbxCategory"), {}, 20);
   CbxCategory->addItem(QStringLiteral("Alle"), 0);
+  CbxCategory->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  CbxCategory->setMinimumContentsLength(16);
   BtnSelectCategory = new QToolButton(this);
   BtnSelectCategory->setObjectName(QStringLiteral("BtnSelectCategory"));
   for (QToolButton* button : {BtnSearchAssistant, BtnSelectCategory}) {
@@ -157,7 +165,8 @@ void TSearchMaskPanel::CreateControls() {
   ChkAvailableIn = MakeCheck(QStringLiteral("ChkAvailableIn"), QStringLiteral("Artikelverfügbarkeit"));
   CbxCountry = MakeFixedList(QStringLiteral("CbxCountry"), CountryLabels(), 20);
   CbxCountry->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  CbxCountry->setMinimumContentsLength(14);
+  CbxCountry->setMinimumContentsLength(12);
+  CbxCountry->view()->setMinimumWidth(CbxCountry->view()->sizeHintForColumn(0) + 24);
   EdtPostalCode = MakeNumberEdit(QStringLiteral("EdtPostalCode"), 5, false);
   EdtMaxDistance = MakeNumberEdit(QStringLiteral("EdtMaxDistance"), 3, false);
   LblDistanceUnit = MakeLabel(QStringLiteral("LblDistanceUnit"), QStringLiteral("km"), nullptr);
@@ -195,17 +204,18 @@ void TSearchMaskPanel::CreateLayout() {
   const auto digitsWide = [&](QLineEdit* edit, int digits) {
     edit->setFixedWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 16);
   };
-  digitsWide(EdtPriceMin, 8);
-  digitsWide(EdtPriceMax, 8);
-  digitsWide(EdtMinQuantity, 6);
-  digitsWide(EdtMaxQuantity, 6);
-  digitsWide(EdtPostalCode, 6);
-  digitsWide(EdtMaxDistance, 4);
-  digitsWide(EdtFeedbackScoreMin, 8);
+  digitsWide(EdtPriceMin, 6);
+  digitsWide(EdtPriceMax, 6);
+  digitsWide(EdtMinQuantity, 5);
+  digitsWide(EdtMaxQuantity, 5);
+  digitsWide(EdtPostalCode, 5);
+  digitsWide(EdtMaxDistance, 3);
+  digitsWide(EdtFeedbackScoreMin, 7);
 
   const auto row = [](std::initializer_list<QWidget*> widgets, bool stretch = true) {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
     for (QWidget* widget : widgets) line->addWidget(widget);
     if (stretch) line->addStretch(1);
     return line;
@@ -228,7 +238,7 @@ void TSearchMaskPanel::CreateLayout() {
   top->setColumnStretch(1, 3);
   top->setColumnStretch(3, 1);
 
-  // Price, listing type, condition, bids and quantity.
+  // Price, listing type, condition, bids; shipping and payment.
   auto* listing = new QGridLayout;
   listing->addWidget(MakeLabel(QStringLiteral("LblPriceMin"), QStringLiteral("Preis von"), EdtPriceMin), 0, 0);
   listing->addLayout(row({EdtPriceMin, MakeLabel(QStringLiteral("LblPriceMax"), QStringLiteral("bis"), EdtPriceMax), EdtPriceMax}),
@@ -239,12 +249,9 @@ void TSearchMaskPanel::CreateLayout() {
   listing->addWidget(CbxItemCondition, 2, 1);
   listing->addWidget(MakeLabel(QStringLiteral("LblBidRange"), QStringLiteral("Anzahl Gebote"), CbxBidRange), 3, 0);
   listing->addWidget(CbxBidRange, 3, 1);
-  listing->addWidget(MakeLabel(QStringLiteral("LblMinQuantity"), QStringLiteral("Verfügbare Menge"), EdtMinQuantity), 4, 0);
-  listing->addLayout(
-      row({EdtMinQuantity, MakeLabel(QStringLiteral("LblMaxQuantity"), QStringLiteral("bis"), EdtMaxQuantity), EdtMaxQuantity}), 4,
-      1);
+  listing->addLayout(row({ChkFreeShipping, ChkPayPal}), 4, 0, 1, 2);
 
-  // End of the listing and the offer's options.
+  // End of the listing, quantity; pick-up and price proposals.
   auto* ending = new QGridLayout;
   ending->addWidget(MakeLabel(QStringLiteral("LblEndDate"), QStringLiteral("Angebotsende"), CbxEndDate), 0, 0);
   ending->addWidget(CbxEndDate, 0, 1);
@@ -252,13 +259,11 @@ void TSearchMaskPanel::CreateLayout() {
   ending->addWidget(EdtEndTimeFrom, 1, 1);
   ending->addWidget(MakeLabel(QStringLiteral("LblEndTimeTo"), QStringLiteral("Bis"), EdtEndTimeTo), 2, 0);
   ending->addWidget(EdtEndTimeTo, 2, 1);
-  auto* offer = new QGridLayout;
-  offer->setContentsMargins(0, 0, 0, 0);
-  offer->addWidget(ChkFreeShipping, 0, 0);
-  offer->addWidget(ChkBestOfferOnly, 0, 1);
-  offer->addWidget(ChkLocalPickUpOnly, 1, 0);
-  offer->addWidget(ChkPayPal, 1, 1);
-  ending->addLayout(offer, 3, 0, 2, 2);
+  ending->addLayout(row({MakeLabel(QStringLiteral("LblMinQuantity"), QStringLiteral("Verfügbare Menge"), EdtMinQuantity),
+                         EdtMinQuantity, MakeLabel(QStringLiteral("LblMaxQuantity"), QStringLiteral("bis"), EdtMaxQuantity),
+                         EdtMaxQuantity}),
+                    3, 0, 1, 2);
+  ending->addLayout(row({ChkLocalPickUpOnly, ChkBestOfferOnly}), 4, 0, 1, 2);
 
   // Location.
   auto* location = new QGridLayout;
@@ -275,6 +280,7 @@ void TSearchMaskPanel::CreateLayout() {
 
   // Seller.
   auto* seller = new QGridLayout(GrpSeller);
+  seller->setContentsMargins(6, seller->contentsMargins().top(), 6, 4);
   QLabel* sellerLabel = MakeLabel(QStringLiteral("LblSeller"), QStringLiteral("Verkäufer"), CbxSeller);
   QLabel* excludeLabel = MakeLabel(QStringLiteral("LblExcludeSeller"), QStringLiteral("Ausschließen"), CbxExcludeSeller);
   SetHint(sellerLabel, kSellerHint);
@@ -291,13 +297,15 @@ void TSearchMaskPanel::CreateLayout() {
                          EdtFeedbackScoreMin}),
                     3, 0, 1, 3);
   seller->addWidget(ChkTopRatedSellerOnly, 4, 0, 1, 3);
+  seller->setHorizontalSpacing(4);
   seller->setColumnStretch(1, 1);
   seller->setColumnMinimumWidth(2, 16);
 
   auto* criteria = new QHBoxLayout;
-  criteria->setSpacing(18);
+  criteria->setSpacing(6);
   for (QGridLayout* column : {listing, ending, location}) {
     column->setVerticalSpacing(4);
+    column->setHorizontalSpacing(4);
     auto* holder = new QVBoxLayout;
     holder->addLayout(column);
     holder->addStretch(1);
@@ -306,7 +314,7 @@ void TSearchMaskPanel::CreateLayout() {
   criteria->addWidget(GrpSeller, 1);
 
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(8, 6, 8, 6);
+  outer->setContentsMargins(6, 4, 6, 4);
   outer->setSpacing(4);
   outer->addLayout(top);
   outer->addLayout(criteria);

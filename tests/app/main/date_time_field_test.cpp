@@ -19,6 +19,9 @@ namespace {
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
+// Moments compared in whole milliseconds, as the program counts them.
+int64_t Ms(platform::TDateTime value) { return platform::DateTimeToMilliseconds(value); }
+
 // The witness of "now": the C library's local time, not Qt's.
 std::tm LocalNow() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -64,7 +67,7 @@ class TypedDate : public DateFieldTest, public ::testing::WithParamInterface<Typ
 TEST_P(TypedDate, ReadsInTheLocalesForm) {
   const TypedCase& c = GetParam();
   TypeAndLeave(QString::fromUtf8(c.typed));
-  EXPECT_EQ(Field.Value(), platform::EncodeDateTime(c.year, c.month, c.day, c.hour, c.minute));
+  EXPECT_EQ(Ms(Field.Value()), Ms(platform::EncodeDateTime(c.year, c.month, c.day, c.hour, c.minute)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TypedDate,
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedDate,
 TEST_F(DateFieldTest, UnreadableTextKeepsTheValue) {
   Field.SetValue(platform::EncodeDateTime(2030, 3, 5, 17, 4));
   TypeAndLeave("31.02.2030");
-  EXPECT_EQ(Field.Value(), platform::EncodeDateTime(2030, 3, 5, 17, 4));
+  EXPECT_EQ(Ms(Field.Value()), Ms(platform::EncodeDateTime(2030, 3, 5, 17, 4)));
   EXPECT_EQ(Field.Edit()->text(), "05.03.2030 17:04");
 }
 
@@ -90,7 +93,7 @@ TEST_F(DateFieldTest, EmptiedTextEmptiesTheField) {
 TEST_F(DateFieldTest, AFullyTypedDateCountsBeforeTheFieldIsLeft) {
   QSignalSpy changes(&Field, &TDateTimeField::ValueChanged);
   QTest::keyClicks(Field.Edit(), "24.12.2030 18:05");
-  EXPECT_EQ(Field.Value(), platform::EncodeDateTime(2030, 12, 24, 18, 5));
+  EXPECT_EQ(Ms(Field.Value()), Ms(platform::EncodeDateTime(2030, 12, 24, 18, 5)));
   EXPECT_GE(changes.count(), 1);
 }
 
@@ -131,7 +134,7 @@ TEST_F(DateFieldTest, CalendarChoiceTakesTheDayAndTheTime) {
   Field.Calendar()->setSelectedDate(QDate(2031, 7, 14));
   Field.Popup()->findChild<QTimeEdit*>()->setTime(QTime(8, 15));
   QTest::mouseClick(Button("BtnOk"), Qt::LeftButton);
-  EXPECT_EQ(Field.Value(), platform::EncodeDateTime(2031, 7, 14, 8, 15));
+  EXPECT_EQ(Ms(Field.Value()), Ms(platform::EncodeDateTime(2031, 7, 14, 8, 15)));
   EXPECT_FALSE(Field.Popup()->isVisible());
 }
 

@@ -30,6 +30,9 @@ namespace {
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
+// Moments compared in whole milliseconds, as the program counts them.
+int64_t Ms(platform::TDateTime value) { return platform::DateTimeToMilliseconds(value); }
+
 class PanelTest : public ::testing::Test {
  protected:
   PanelTest() : Panel(nullptr, kGerman) {
@@ -83,7 +86,7 @@ class PanelTest : public ::testing::Test {
     Edit("EdtMaxQuantity")->setText("10");
   }
 
-  TScriptedTaskDialogs Dialogs{{}};
+  TScriptedTaskDialogs Dialogs;
   TSearchMaskPanel Panel;
 };
 
@@ -213,7 +216,7 @@ TEST_F(PanelTest, EndTimeFieldsTakePartOnlyForTheTimeRangeAndKeepTheirValues) {
   Box("CbxEndDate")->setCurrentIndex(11);
   EXPECT_FALSE(Date("EdtEndTimeFrom")->isEnabled());
   EXPECT_FALSE(Date("EdtEndTimeTo")->isEnabled());
-  EXPECT_EQ(Panel.ReadMask().EndTimeFrom, from);
+  EXPECT_EQ(Ms(Panel.ReadMask().EndTimeFrom), Ms(from));
 }
 
 TEST_F(PanelTest, PriceTakesOneDecimalCommaInAGermanLocale) {
@@ -414,8 +417,8 @@ TEST_F(PanelTest, WriteMaskGivesBackWhatReadMaskTook) {
   EXPECT_EQ(back.PriceMin, "12,5");
   EXPECT_EQ(back.ExcludeSeller, "spammer;dealer");
   EXPECT_EQ(back.EndDate, 15);
-  EXPECT_EQ(back.EndTimeFrom, filled.EndTimeFrom);
-  EXPECT_EQ(back.EndTimeTo, filled.EndTimeTo);
+  EXPECT_EQ(Ms(back.EndTimeFrom), Ms(filled.EndTimeFrom));
+  EXPECT_EQ(Ms(back.EndTimeTo), Ms(filled.EndTimeTo));
   EXPECT_EQ(back.Plattform, 3);
   EXPECT_EQ(back.Country, 5);
   EXPECT_TRUE(back.LocatedIn && back.BestOfferOnly && back.TopRatedSellerOnly && back.Tippfehler);
@@ -472,7 +475,6 @@ TEST_P(ClearingEntry, AsksAndKeepsTheTypedText) {
   THistoryComboBox* box = History(c.box);
   box->SetEntries({"eins", "zwei"});
   box->setEditText("getippt");
-  History("CbxExcludeSeller" == std::string(c.box) ? "CbxSeller" : "CbxExcludeSeller")->setEditText("");
   TScriptedTaskDialogs answers({c.yes});
   ChooseClearingEntry(box);
   ASSERT_EQ(answers.Messages().size(), 1);
@@ -527,9 +529,11 @@ TEST_F(PanelTest, EnterWhileTheHistoryListIsOpenRequestsNothing) {
   Panel.show();
   box->showPopup();
   ASSERT_TRUE(box->IsListOpen());
-  QTest::keyClick(box->view(), Qt::Key_Return);
   QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box->view(), Qt::Key_Return);  // takes the entry and closes the list
   EXPECT_EQ(requests.count(), 0);
+  EXPECT_FALSE(box->IsListOpen());
+  EXPECT_EQ(box->currentText(), "lego");
 }
 
 TEST_F(PanelTest, EnterOnTheClearingEntryTextRequestsNothing) {
@@ -591,8 +595,8 @@ TEST_F(SettingsTest, MaskAndHistoriesSurviveARestart) {
   EXPECT_EQ(loaded.SellerBusinessType, saved.SellerBusinessType);
   EXPECT_EQ(loaded.BidRange, saved.BidRange);
   EXPECT_EQ(loaded.EndDate, 15);
-  EXPECT_EQ(loaded.EndTimeFrom, saved.EndTimeFrom);
-  EXPECT_EQ(loaded.EndTimeTo, saved.EndTimeTo);
+  EXPECT_EQ(Ms(loaded.EndTimeFrom), Ms(saved.EndTimeFrom));
+  EXPECT_EQ(Ms(loaded.EndTimeTo), Ms(saved.EndTimeTo));
   EXPECT_EQ(loaded.PostalCode, "01067");
   EXPECT_EQ(loaded.MaxDistance, saved.MaxDistance);
   EXPECT_EQ(loaded.FeedbackScoreMin, saved.FeedbackScoreMin);
