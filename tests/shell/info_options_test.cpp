@@ -58,8 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NameWithComma", {"a,b", "c"}, "\"a,b\",c"},
         ListCase{"NameWithQuote", {"say\"hi", "c"}, "\"say\"\"hi\",c"},
         ListCase{"Umlauts", {"müller", "bäcker straße"}, "müller,\"bäcker straße\""},
-        ListCase{"EmptyLineInside", {"a", "", "b"}, "a,,b"},
-        ListCase{"EmptyLineAtTheEnd", {"a", ""}, "a,"},
         ListCase{"OnlyQuotedItems", {"a b", "c d"}, "\"\"a b\",\"c d\"\""},
         ListCase{"SingleQuotedItem", {"a b"}, "\"\"a b\"\""},
         ListCase{"ItemInSingleQuotes", {"'shop'"}, "\"'shop'\""},
@@ -84,9 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"BlanksAroundCommas", "  a ,  b  ", {"a", "b"}},
                       SplitCase{"QuotedKeepsBlanks", "\"a b\" c", {"a b", "c"}},
                       SplitCase{"UnclosedQuoteRunsToTheEnd", "a,\"b, c", {"a", "b, c"}},
-                      SplitCase{"TrailingComma", "a,", {"a", ""}},
+                      SplitCase{"TrailingComma", "a,", {"a"}},
                       SplitCase{"OnlyBlanks", "   ", {}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(OptionsFile, EmptyLinesOfTheListAreNotKept) {
+  TInfoOptions options;
+  options.ExcludeSellers = {"a", "", "b", ""};
+  TkivIniFile ini = Ini();
+  WriteOptions(ini, options);
+  EXPECT_EQ(RawLine("EdtExcludeSellers"), "a,,b,");
+  EXPECT_EQ(ReadOptions(Ini(), TInfoOptions()).ExcludeSellers, QStringList({"a", "b"}));
+}
 
 TEST(TextLines, LinesOfAMultiLineField) {
   EXPECT_EQ(TextLines(""), QStringList());
