@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,23 +64,52 @@ QStringList PutOnTop(QStringList entries, const QString& text) {
 
 }  // namespace
 
-TSearchMaskPanel::TSearchMaskPanel(QWidget* parent, QLocale locale) : QWidget(parent), FLocale(std::move(locale)) {
+// The fields sit on a content widget inside a frameless scroll area: a window narrower than the
+// mask shows a horizontal scroll bar instead of squeezing the fields.
+TSearchMaskPanel::TSearchMaskPanel(QWidget* parent, QLocale locale)
+    : QWidget(parent), FLocale(std::move(locale)), FScroll(new QScrollArea(this)), FContent(new QWidget) {
   setObjectName(QStringLiteral("PnlTop"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   CreateControls();
   CreateLayout();
   ConnectRules();
+  FScroll->setFrameShape(QFrame::NoFrame);
+  FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FScroll->setWidgetResizable(true);
+  FScroll->setWidget(FContent);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FScroll);
+  SetTabOrder();
   ResetMask(true);
 }
 
+bool TSearchMaskPanel::NeedsScrollBar() const { return width() < FContent->minimumSizeHint().width(); }
+
+int TSearchMaskPanel::PanelHeight() const {
+  const int bar = NeedsScrollBar() ? FScroll->horizontalScrollBar()->sizeHint().height() : 0;
+  return FContent->sizeHint().height() + bar;
+}
+
+QSize TSearchMaskPanel::sizeHint() const { return {FContent->sizeHint().width(), PanelHeight()}; }
+
+QSize TSearchMaskPanel::minimumSizeHint() const { return {0, PanelHeight()}; }
+
+void TSearchMaskPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (height() != PanelHeight()) updateGeometry();
+}
+
 QLabel* TSearchMaskPanel::MakeLabel(const QString& name, const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, this);
+  auto* label = new QLabel(text, FContent);
   label->setObjectName(name);
   label->setBuddy(buddy);
   return label;
 }
 
 QComboBox* TSearchMaskPanel::MakeFixedList(const QString& name, const QStringList& items, int rows) {
-  auto* box = new QComboBox(this);
+  auto* box = new QComboBox(FContent);
   box->setObjectName(name);
   box->addItems(items);
   box->setMaxVisibleItems(rows);
@@ -86,7 +117,7 @@ QComboBox* TSearchMaskPanel::MakeFixedList(const QString& name, const QStringLis
 }
 
 QLineEdit* TSearchMaskPanel::MakeNumberEdit(const QString& name, int maxLength, bool price) {
-  auto* edit = new QLineEdit(this);
+  auto* edit = new QLineEdit(FContent);
   edit->setObjectName(name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   using TKind = TNumberKeyFilter::TKind;
@@ -95,13 +126,13 @@ QLineEdit* TSearchMaskPanel::MakeNumberEdit(const QString& name, int maxLength, 
 }
 
 QCheckBox* TSearchMaskPanel::MakeCheck(const QString& name, const QString& text) {
-  auto* check = new QCheckBox(text, this);
+  auto* check = new QCheckBox(text, FContent);
   check->setObjectName(name);
   return check;
 }
 
 THistoryComboBox* TSearchMaskPanel::MakeHistoryBox(const QString& name) {
-  auto* box = new THistoryComboBox(this);
+  auto* box = new THistoryComboBox(FContent);
   box->setObjectName(name);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setMinimumContentsLength(10);
@@ -113,7 +144,7 @@ void TSearchMaskPanel::CreateControls() {
   CbxSearchText = MakeHistoryBox(QStringLiteral("CbxSearchText"));
   CbxSearchText->setMaxVisibleItems(15);
   CbxSearchText->installEventFilter(this);
-  BtnSearchAssistant = new QToolButton(this);
+  BtnSearchAssistant = new QToolButton(FContent);
   BtnSearchAssistant->setObjectName(QStringLiteral("BtnSearchAssistant"));
   ChkIncludeDescription = MakeCheck(QStringLiteral("ChkIncludeDescription"), QStringLiteral("Auch in Beschreibung && Untertitel suchen"));
   ChkTippfehler = MakeCheck(QStringLiteral("ChkTippfehler"), QStringLiteral("Tippfehlersuche"));
@@ -122,7 +153,7 @@ void TSearchMaskPanel::CreateControls() {
   CbxCategory->addItem(QStringLiteral("Alle"), 0);
   CbxCategory->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   CbxCategory->setMinimumContentsLength(16);
-  BtnSelectCategory = new QToolButton(this);
+  BtnSelectCategory = new QToolButton(FContent);
   BtnSelectCategory->setObjectName(QStringLiteral("BtnSelectCategory"));
   for (QToolButton* button : {BtnSearchAssistant, BtnSelectCategory}) {
     button->setText(QStringLiteral("…"));
@@ -156,9 +187,9 @@ void TSearchMaskPanel::CreateControls() {
                               QStringLiteral("2 Tage"), QStringLiteral("3 Tage"), QStringLiteral("5 Tage"),
                               QStringLiteral("Zeitbereich")},
                              16);
-  EdtEndTimeFrom = new TDateTimeField(this, FLocale);
+  EdtEndTimeFrom = new TDateTimeField(FContent, FLocale);
   EdtEndTimeFrom->setObjectName(QStringLiteral("EdtEndTimeFrom"));
-  EdtEndTimeTo = new TDateTimeField(this, FLocale);
+  EdtEndTimeTo = new TDateTimeField(FContent, FLocale);
   EdtEndTimeTo->setObjectName(QStringLiteral("EdtEndTimeTo"));
 
   ChkLocatedIn = MakeCheck(QStringLiteral("ChkLocatedIn"), QStringLiteral("Artikelstandort"));
@@ -172,7 +203,7 @@ void TSearchMaskPanel::CreateControls() {
   LblDistanceUnit = MakeLabel(QStringLiteral("LblDistanceUnit"), QStringLiteral("km"), nullptr);
   SetHint(LblDistanceUnit, QStringLiteral("Postleitzahl"));
 
-  GrpSeller = new QGroupBox(QStringLiteral("Verkäufer"), this);
+  GrpSeller = new QGroupBox(QStringLiteral("Verkäufer"), FContent);
   GrpSeller->setObjectName(QStringLiteral("GrpSeller"));
   CbxSeller = MakeHistoryBox(QStringLiteral("CbxSeller"));
   CbxExcludeSeller = MakeHistoryBox(QStringLiteral("CbxExcludeSeller"));
@@ -182,7 +213,7 @@ void TSearchMaskPanel::CreateControls() {
                                         {QStringLiteral("Alle"), QStringLiteral("Privat"), QStringLiteral("Gewerblich")});
   ChkTopRatedSellerOnly = MakeCheck(QStringLiteral("ChkTopRatedSellerOnly"), QStringLiteral("Nur Verkäufer mit Top-Bewertung"));
   EdtFeedbackScoreMin = MakeNumberEdit(QStringLiteral("EdtFeedbackScoreMin"), 7, false);
-  ImgWaningGlobalSellerExclude = new QLabel(this);
+  ImgWaningGlobalSellerExclude = new QLabel(FContent);
   ImgWaningGlobalSellerExclude->setObjectName(QStringLiteral("ImgWaningGlobalSellerExclude"));
   ImgWaningGlobalSellerExclude->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   ImgWaningGlobalSellerExclude->setCursor(Qt::PointingHandCursor);
@@ -313,7 +344,7 @@ void TSearchMaskPanel::CreateLayout() {
   }
   criteria->addWidget(GrpSeller, 1);
 
-  auto* outer = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(FContent);
   outer->setContentsMargins(6, 4, 6, 4);
   outer->setSpacing(4);
   outer->addLayout(top);
@@ -494,7 +525,7 @@ bool TSearchMaskPanel::HasSearchRestrictions() const {
 
 void TSearchMaskPanel::SetControlsEnabled(bool enable) {
   FEnableControls = enable;
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  for (QWidget* child : FContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isWindow()) continue;
     if (auto* button = qobject_cast<QToolButton*>(child); button && button->defaultAction())
       button->setEnabled(enable && button->defaultAction()->isEnabled());
@@ -616,4 +647,15 @@ void TSearchMaskPanel::SaveSettings(TkivIniFile& ini) {
   for (TDateTimeField* field : {EdtEndTimeFrom, EdtEndTimeTo}) ini.WriteDateTime(kSection, field->objectName(), field->Value());
   for (QLineEdit* edit : {EdtPostalCode, EdtMaxDistance, EdtFeedbackScoreMin})
     ini.WriteString(kSection, edit->objectName(), edit->text());
+}
+
+// Along the rows of the mask: keywords and scope, then column by column.
+void TSearchMaskPanel::SetTabOrder() {
+  const QList<QWidget*> order{CbxSearchText, BtnSearchAssistant, CbxPlattform, ChkIncludeDescription, ChkTippfehler,
+                              CbxCategory, BtnSelectCategory, EdtPriceMin, EdtPriceMax, CbxItemType, CbxItemCondition,
+                              CbxBidRange, ChkFreeShipping, ChkPayPal, CbxEndDate, EdtEndTimeFrom, EdtEndTimeTo,
+                              EdtMinQuantity, EdtMaxQuantity, ChkLocalPickUpOnly, ChkBestOfferOnly, ChkLocatedIn,
+                              ChkAvailableIn, CbxCountry, EdtPostalCode, EdtMaxDistance, CbxSeller, CbxExcludeSeller,
+                              CbxSellerBusinessType, EdtFeedbackScoreMin, ChkTopRatedSellerOnly};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 }

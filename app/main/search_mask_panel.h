@@ -17,6 +17,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QToolButton;
 class TDateTimeField;
 class THistoryComboBox;
@@ -64,6 +65,9 @@ class TSearchMaskPanel : public QWidget {
   // Focuses the control with this object name (a validation failure names it).
   void FocusControl(const QString& name);
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   // Enter in the keyword box while its list is closed.
   void SearchRequested();
@@ -71,11 +75,15 @@ class TSearchMaskPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
   void CreateLayout();
   void ConnectRules();
+  void SetTabOrder();
+  bool NeedsScrollBar() const;
+  int PanelHeight() const;
   QLabel* MakeLabel(const QString& name, const QString& text, QWidget* buddy);
   QComboBox* MakeFixedList(const QString& name, const QStringList& items, int rows = 8);
   QLineEdit* MakeNumberEdit(const QString& name, int maxLength, bool price);
@@ -93,6 +101,8 @@ class TSearchMaskPanel : public QWidget {
 
   QLocale FLocale;
   bool FEnableControls = true;
+  QScrollArea* FScroll;
+  QWidget* FContent;
 
   THistoryComboBox* CbxSearchText;
   QToolButton* BtnSearchAssistant;

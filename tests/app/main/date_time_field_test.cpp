@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,12 @@ TEST_F(DateFieldTest, AFullyTypedDateCountsBeforeTheFieldIsLeft) {
 TEST_F(DateFieldTest, CalendarShowsWeekNumbers) {
   EXPECT_EQ(Field.Calendar()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
   EXPECT_EQ(Field.Calendar()->firstDayOfWeek(), Qt::Monday);
+  Field.SetValue(platform::EncodeDateTime(2030, 3, 5, 17, 4));
+  Field.show();
+  Field.ShowPopup();
+  EXPECT_EQ(Field.Calendar()->selectedDate(), QDate(2030, 3, 5));
+  if (const QString folder = qEnvironmentVariable("VIRELO_SCREENSHOTS"); !folder.isEmpty())
+    Field.Popup()->grab().save(QDir(folder).filePath("date_time_popup.png"));
 }
 
 TEST_F(DateFieldTest, NowButtonSetsTheCurrentTime) {

@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -701,19 +703,69 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredPosition,
                                            PositionCase{"ListingTypeBeyond", "CbxItemType", "4", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Labels and check boxes get at least the room their texts need.
+void ExpectTextsWhole(TSearchMaskPanel& panel) {
+  for (QWidget* widget : panel.findChildren<QWidget*>()) {
+    if (!widget->isVisible() || !(qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget))) continue;
+    EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << widget->objectName().toStdString();
+    EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << widget->objectName().toStdString();
+  }
+}
+
 TEST_F(PanelTest, EveryTextIsWholeAtTheDesignWidth) {
   Panel.SetExclusionWarningVisible(true);
   Panel.resize(1005, Panel.sizeHint().height());
   Panel.show();
   QApplication::processEvents();
-  for (QWidget* widget : Panel.findChildren<QWidget*>()) {
-    if (!widget->isVisible() || !(qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget))) continue;
-    EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << widget->objectName().toStdString();
-    EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << widget->objectName().toStdString();
-  }
-  EXPECT_LE(Panel.minimumSizeHint().width(), 1005);
+  ExpectTextsWhole(Panel);
+  EXPECT_FALSE(Panel.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
   if (const QString folder = qEnvironmentVariable("VIRELO_SCREENSHOTS"); !folder.isEmpty())
     Panel.grab().save(QDir(folder).filePath("search_mask_panel.png"));
+}
+
+TEST_F(PanelTest, ANarrowWindowScrollsTheMaskSidewaysInsteadOfSqueezingIt) {
+  Panel.show();
+  Panel.resize(1005, Panel.sizeHint().height());
+  const int designHeight = Panel.sizeHint().height();
+  Panel.resize(830, designHeight);
+  QApplication::processEvents();
+  EXPECT_GT(Panel.sizeHint().height(), designHeight);  // room for the scroll bar
+  Panel.resize(830, Panel.sizeHint().height());
+  QApplication::processEvents();
+  EXPECT_TRUE(Panel.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+  ExpectTextsWhole(Panel);
+  EXPECT_LE(Panel.minimumSizeHint().width(), 830);
+}
+
+// The widget that Tab moves to from `from`, as the focus chain gives it.
+QWidget* NextByTab(QWidget* from) {
+  QWidget* next = from->nextInFocusChain();
+  while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy() || !next->isEnabled() ||
+                          !next->isVisible()))
+    next = next->nextInFocusChain();
+  return next;
+}
+
+TEST_F(PanelTest, TabGoesAlongTheRows) {
+  Box("CbxEndDate")->setCurrentIndex(15);
+  Check("ChkLocatedIn")->setChecked(true);
+  Panel.show();
+  const char* order[] = {"CbxSearchText", "BtnSearchAssistant", "CbxPlattform", "ChkIncludeDescription", "ChkTippfehler",
+                         "CbxCategory", "BtnSelectCategory", "EdtPriceMin", "EdtPriceMax", "CbxItemType",
+                         "CbxItemCondition", "CbxBidRange", "ChkFreeShipping", "ChkPayPal", "CbxEndDate",
+                         "EdtEndTimeFrom", "EdtEndTimeTo", "EdtMinQuantity", "EdtMaxQuantity", "ChkLocalPickUpOnly",
+                         "ChkBestOfferOnly", "ChkLocatedIn", "ChkAvailableIn", "CbxCountry", "EdtPostalCode",
+                         "EdtMaxDistance", "CbxSeller", "CbxExcludeSeller", "CbxSellerBusinessType",
+                         "EdtFeedbackScoreMin", "ChkTopRatedSellerOnly"};
+  QAction assistant("Assistent");
+  QAction category("Kategorie");
+  Panel.SetSmallButtonActions(&assistant, &category);
+  for (size_t i = 1; i < std::size(order); ++i) {
+    QWidget* expected = Get(order[i]);
+    if (expected->focusProxy()) expected = expected->focusProxy();
+    EXPECT_EQ(NextByTab(Get(order[i - 1])->focusProxy() ? Get(order[i - 1])->focusProxy() : Get(order[i - 1])), expected)
+        << order[i - 1] << " -> " << order[i];
+  }
 }
 
 }  // namespace
