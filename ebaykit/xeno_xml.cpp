@@ -1,5 +1,6 @@
 #include "xeno_xml.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -60,7 +61,60 @@ DocPtr ReadDocument(std::string_view bytes) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Writing
+// Writing. Whatever the writer cannot put into a document that reads back the same is refused
+// before anything is written: names that are no XML names, and texts that are not well-formed
+// UTF-8 or hold characters XML does not admit (control characters, U+FFFE, U+FFFF, NUL).
+
+// Whether text is well-formed UTF-8 made only of characters that XML 1.0 admits.
+bool IsXmlText(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    uint32_t cp = 0;
+    uint32_t least = 0;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2, cp = c & 0x1Fu, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3, cp = c & 0x0Fu, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4, cp = c & 0x07u, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (s.size() - i < len) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return false;
+    i += len;
+  }
+  return true;
+}
+
+const std::string& CheckedText(const std::string& text) {
+  if (!IsXmlText(text)) throw EXenoXmlError(kWriteError);
+  return text;
+}
+
+const std::string& CheckedName(const std::string& name) {
+  // No prefix: the writer declares no prefixes, and an undeclared one does not read back.
+  if (!IsXmlText(name) || xmlValidateNCName(X(name.c_str()), 0) != 0) throw EXenoXmlError(kWriteError);
+  return name;
+}
+
+// A text node under `node`; the serialiser escapes it.
+void AppendText(xmlNode* node, const std::string& text) {
+  CheckedText(text);
+  if (text.size() > static_cast<size_t>(INT32_MAX)) throw EXenoXmlError(kWriteError);
+  xmlNodeAddContentLen(node, X(text.data()), static_cast<int>(text.size()));
+}
 
 const char* NodeNamespace(const xmlNode* node) { return node->ns && node->ns->href ? C(node->ns->href) : ""; }
 
@@ -73,7 +127,7 @@ xmlNode* AppendElement(xmlNode* parent, std::string_view name, const std::string
   if (ns == NodeNamespace(parent)) {
     child->ns = parent->ns;
   } else {
-    xmlNs* decl = xmlNewNs(child, X(ns.c_str()), nullptr);
+    xmlNs* decl = xmlNewNs(child, X(CheckedText(ns).c_str()), nullptr);
     if (!decl) throw EXenoXmlError(kWriteError);
     xmlSetNs(child, decl);
   }
@@ -100,8 +154,7 @@ void WriteSimpleValue(const TXWSDLType* value, std::string* mimeStream, xmlNode*
     AppendMarkup(node, value->W3CStringValue());
     return;
   }
-  const std::string text = value->W3CStringValue();
-  xmlNodeAddContentLen(node, X(text.c_str()), static_cast<int>(text.size()));
+  AppendText(node, value->W3CStringValue());
 }
 
 void WriteObject(const TXWSDLClass* obj, std::string* mimeStream, xmlNode* node, const std::string& ns) {
@@ -114,7 +167,7 @@ void WriteObject(const TXWSDLClass* obj, std::string* mimeStream, xmlNode* node,
     const std::string& childNs = child->Xmlns.empty() ? ns : child->Xmlns;
     if (prop.IsAttribute && child->IsSimple()) {
       const std::string text = static_cast<const TXWSDLType*>(child)->W3CStringValue();
-      xmlSetProp(node, X(std::string(name).c_str()), X(text.c_str()));
+      xmlSetProp(node, X(std::string(name).c_str()), X(CheckedText(text).c_str()));
     } else if (child->IsArray()) {
       auto* array = static_cast<const TXWSDLArray*>(child);
       for (int k = 0; k < array->Count(); ++k)
@@ -132,9 +185,20 @@ std::string Declaration(const std::string& encoding) {
   return "<?xml version=\"1.0\" encoding=\"" + encoding + "\" standalone=\"yes\"?>";
 }
 
-bool IsUtf8(const std::string& encoding) { return encoding.empty() || xeno::SameText(encoding, "UTF-8"); }
-bool IsUtf16(const std::string& encoding) {
+bool IsUtf8(const std::string& encoding) { return xeno::SameText(encoding, "UTF-8"); }
+bool IsUtf16LE(const std::string& encoding) {
   return xeno::SameText(encoding, "UTF-16") || xeno::SameText(encoding, "UTF-16LE");
+}
+bool IsUtf16BE(const std::string& encoding) { return xeno::SameText(encoding, "UTF-16BE"); }
+
+// An encoding name as the declaration admits it: a letter, then letters, digits, ".", "_", "-".
+bool IsEncodingName(const std::string& name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !digit(c) && c != '.' && c != '_' && c != '-') return false;
+  return true;
 }
 
 // The document's nodes without declaration, no indentation and no line breaks of our own.
@@ -155,31 +219,73 @@ bool SerializeNodes(xmlDoc* doc, const char* encoding, std::string& out) {
   return ok;
 }
 
-std::string Utf16Bytes(std::u16string_view text) {
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false) {
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
+    const char low = static_cast<char>(c & 0xFF);
+    const char high = static_cast<char>(c >> 8);
+    bytes.push_back(bigEndian ? high : low);
+    bytes.push_back(bigEndian ? low : high);
   }
   return bytes;
 }
 
+// Whether the encoding writes the characters of a declaration as the same single bytes as ASCII,
+// so that a declaration in ASCII can stand in front of a body in that encoding.
+bool IsAsciiCompatible(const std::string& encoding) {
+  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
+  if (!handler) return false;
+  const std::string probe = Declaration("Az09._-") + "<a b=\"c\">&amp;</a>";
+  xmlBuffer* in = xmlBufferCreate();
+  xmlBuffer* out = xmlBufferCreate();
+  bool same = false;
+  if (in && out && xmlBufferAdd(in, X(probe.c_str()), static_cast<int>(probe.size())) == 0) {
+    // A stateful converter may need a second call to flush what it holds back.
+    int rc = xmlCharEncOutFunc(handler, out, in);
+    if (rc >= 0) rc = xmlCharEncOutFunc(handler, out, nullptr);
+    same = rc >= 0 && std::string_view(C(xmlBufferContent(out)), static_cast<size_t>(xmlBufferLength(out))) == probe;
+  }
+  if (in) xmlBufferFree(in);
+  if (out) xmlBufferFree(out);
+  xmlCharEncCloseFunc(handler);
+  return same;
+}
+
+// Whether bytes read back by the parser give the document again: the check for encodings whose
+// conversion is up to the platform's converters.
+bool ReadsBackAs(std::string_view bytes, xmlDoc* doc) {
+  DocPtr back = ReadDocument(bytes);
+  std::string expected, actual;
+  return back && SerializeNodes(doc, "UTF-8", expected) && SerializeNodes(back.get(), "UTF-8", actual) &&
+         expected == actual;
+}
+
+// The document in the given encoding. UTF-8 and UTF-16 are written here; another encoding is
+// written only if it keeps ASCII's bytes, so that the declaration stays readable, and if the result
+// reads back as the same document. Anything else is refused (false), and `out` is left as it was.
 bool SerializeDocument(xmlDoc* doc, std::string& out, bool xmlDeclaration, const std::string& encoding, bool bom) {
   const std::string name = encoding.empty() ? "UTF-8" : encoding;
+  if (!IsEncodingName(name)) return false;
+  const std::string declaration = xmlDeclaration ? Declaration(name) : std::string();
   std::string body;
-  if (IsUtf8(name) || IsUtf16(name)) {
+  if (IsUtf8(name) || IsUtf16LE(name) || IsUtf16BE(name)) {
     if (!SerializeNodes(doc, "UTF-8", body)) return false;
-    std::string utf8 = (xmlDeclaration ? Declaration(name) : std::string()) + body;
-    if (IsUtf16(name)) {
-      out = (bom ? std::string("\xFF\xFE", 2) : std::string()) + Utf16Bytes(XenoUtf8ToUtf16(utf8));
+    if (IsUtf8(name)) {
+      out = (bom ? std::string("\xEF\xBB\xBF") : std::string()) + declaration + body;
     } else {
-      out = (bom ? std::string("\xEF\xBB\xBF") : std::string()) + utf8;
+      const bool bigEndian = IsUtf16BE(name);
+      std::u16string text = bom ? std::u16string(1, u'\xFEFF') : std::u16string();
+      text += XenoUtf8ToUtf16(declaration + body);
+      out = Utf16Bytes(text, bigEndian);
     }
     return true;
   }
-  if (!SerializeNodes(doc, name.c_str(), body)) return false;
-  out = (xmlDeclaration ? Declaration(name) : std::string()) + body;
+  if (!IsAsciiCompatible(name) || !SerializeNodes(doc, name.c_str(), body)) return false;
+  std::string bytes = declaration + body;
+  // Without a declaration the reader has to be told the encoding the way a declaration tells it.
+  if (!ReadsBackAs(xmlDeclaration ? bytes : Declaration(name) + body, doc)) return false;
+  out = std::move(bytes);
   return true;
 }
 
@@ -424,7 +530,7 @@ void TXenoXml::XWSDLObjectToXMLStream(const TXWSDLClass* obj, std::string& strea
                                       const std::string& ns, const std::string& encoding, bool bom) {
   DocPtr doc = NewDocument();
   const std::string root = rootNode.empty() ? obj->ClassName() : rootNode;
-  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(root.c_str()), nullptr);
+  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(CheckedName(root).c_str()), nullptr);
   if (!rootElement) throw EXenoXmlError(kWriteError);
   xmlDocSetRootElement(doc.get(), rootElement);
   XWSDLObjectToXMLDocument(obj, nullptr, doc.get(), rootElement, ns);
@@ -435,7 +541,7 @@ std::u16string TXenoXml::XWSDLObjectToWideString(const TXWSDLClass* obj, const s
                                                  bool xmlDeclaration, bool bom) {
   DocPtr doc = NewDocument();
   const std::string root = rootNode.empty() ? obj->ClassName() : rootNode;
-  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(root.c_str()), nullptr);
+  xmlNode* rootElement = xmlNewDocNode(doc.get(), nullptr, X(CheckedName(root).c_str()), nullptr);
   if (!rootElement) throw EXenoXmlError(kWriteError);
   xmlDocSetRootElement(doc.get(), rootElement);
   XWSDLObjectToXMLDocument(obj, nullptr, doc.get(), rootElement, "");
@@ -496,20 +602,23 @@ void TXenoXml::WriteRequest(const TeBaySession* credentials, const char* ns, con
                             const std::string& requestType, std::string& xmlStream, std::string* mimeStream) {
   DocPtr doc = NewDocument();
   const std::string nsText = ns;
-  xmlNode* root = xmlNewDocNode(doc.get(), nullptr, X((requestType + "Request").c_str()), nullptr);
+  xmlNode* root = xmlNewDocNode(doc.get(), nullptr, X(CheckedName(requestType + "Request").c_str()), nullptr);
   if (!root) throw EXenoXmlError(kWriteError);
   xmlDocSetRootElement(doc.get(), root);
-  xmlSetNs(root, xmlNewNs(root, X(ns), nullptr));
+  xmlNs* rootNs = xmlNewNs(root, X(ns), nullptr);
+  if (!rootNs) throw EXenoXmlError(kWriteError);
+  xmlSetNs(root, rootNs);
   try {
     if (credentials && xeno::Trim(credentials->OAuth()).empty()) {
       xmlNode* rc = AppendElement(root, "RequesterCredentials", nsText);
       const std::string password = credentials->AdminPassword();
       const std::string token = credentials->Token();
+      // Credentials are texts like any value: they go out escaped, exactly as stored.
       if (!xeno::Trim(password).empty()) {
-        xmlNodeSetContent(AppendElement(rc, "Username", nsText), X(credentials->AdminUsername().c_str()));
-        xmlNodeSetContent(AppendElement(rc, "Password", nsText), X(password.c_str()));
+        AppendText(AppendElement(rc, "Username", nsText), credentials->AdminUsername());
+        AppendText(AppendElement(rc, "Password", nsText), password);
       } else if (!token.empty()) {
-        xmlNodeSetContent(AppendElement(rc, "eBayAuthToken", nsText), X(token.c_str()));
+        AppendText(AppendElement(rc, "eBayAuthToken", nsText), token);
       }
     }
   } catch (...) {

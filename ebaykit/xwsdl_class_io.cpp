@@ -32,6 +32,11 @@ void TXWSDLClass::CopyFrom(const TXWSDLClass& from) {
     throw EXWSDLError(std::string("TXWSDLClass.CopyFrom : FromObject must be ") + ClassName());
   TXenoXml xml;
   const std::u16string text = xml.XWSDLObjectToWideString(&from, "", true, false);
+  // The text is read into a fresh object first, so that a copy that fails leaves this one as it was.
+  if (ClassInfo().Create) {
+    std::unique_ptr<TXWSDLClass> trial(ClassInfo().Create());
+    xml.XWSDLObjectFromWideString(trial.get(), text);
+  }
   xml.XWSDLObjectFromWideString(this, text);
 }
 
@@ -76,9 +81,13 @@ void TXWSDLClass::SaveToStream(std::ostream& stream, const std::string& rootNode
 
 void TXWSDLClass::SaveToFile(const std::string& fileName, const std::string& rootNode, const std::string& encoding,
                              bool bom) const {
+  // The document is complete before the file is touched: a refused write leaves no file behind.
+  std::ostringstream document;
+  SaveToStream(document, rootNode, encoding, bom);
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   if (!file) throw EXWSDLError("Cannot create file \"" + fileName + "\"");
-  SaveToStream(file, rootNode, encoding, bom);
+  const std::string bytes = std::move(document).str();
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file.flush()) throw EXWSDLError("Cannot write file \"" + fileName + "\"");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -196,5 +198,20 @@ TEST(ObjectXml, ReSerialisingKeepsTheDocument) {
   EXPECT_FALSE(TXenoXml().XMLStreamToXMLStream(
       "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>", out, true, "UTF-8", false));
 }
+
+TEST(ObjectXml, FailedCopyLeavesTheReceiverUnchanged) {
+  // An attribute value beyond what the reader takes: written fine, refused when read back.
+  TeBayF_SellingStatus source, copy;
+  source.currentPrice()->SetW3CStringValue("1.0");
+  source.currentPrice()->currencyId()->SetW3CStringValue(std::string(10'000'001, 'E'));
+  copy.currentPrice()->SetW3CStringValue("12.5");
+  copy.currentPrice()->currencyId()->SetW3CStringValue("EUR");
+  copy.bidCount()->SetW3CStringValue("3");
+  EXPECT_THROW(copy.CopyFrom(source), EXenoXmlError);
+  EXPECT_EQ(copy.currentPrice()->Value(), 12.5);
+  EXPECT_EQ(copy.currentPrice()->currencyId()->Value(), "EUR");
+  EXPECT_EQ(copy.bidCount()->Value(), 3);
+}
+
 
 }  // namespace
