@@ -1,6 +1,12 @@
 // The program-wide property-list cache: one slot per RTTIID with the content properties of the
-// class, built on first use. Walkers bracket every walk over an object's content with enterRTTI
-// and leaveRTTI; entries never change once built, so a holder reads them without the lock.
+// class, built on first use and counted while held; entries never change once built, so a holder
+// reads them without the lock.
+//
+// The kit's own walks (construction, Clear, IsNull, the XML writer and reader) do not go through
+// this cache. A class's content list is a generated constant (TXenoTypeInfo::Props) that every
+// object reaches through its type pointer, already in constant time and without a lock, so
+// bracketing each walk with enterRTTI and leaveRTTI would only add a lock round trip per object
+// of the tree. The cache keeps its interface for code that wants an entry and its counting.
 #pragma once
 
 #include <cstdint>

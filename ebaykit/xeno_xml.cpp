@@ -410,11 +410,23 @@ struct TXenoXml::Reader {
     }
     if (!FCurrObj) return;
     if (!FChrStm.empty() && FCurrObj->IsSimple()) {
-      static_cast<TXWSDLType*>(FCurrObj)->SetW3CStringValue(FChrStm);
+      StoreValue(static_cast<TXWSDLType*>(FCurrObj), localName);
       FChrStm.clear();
     }
     FCurrObj = FCurrObj->FParentClass;
     if (!FHints.empty()) FHints.pop_back();
+  }
+
+  // Stores the collected text. A text that the value cannot take apart (broken base64 in binary
+  // content) leaves that one value null with a diagnostic line instead of failing the whole
+  // response: one damaged attachment must not cost the caller every other field. A refusal of
+  // the value itself (a strict enumeration) still fails the reading.
+  void StoreValue(TXWSDLType* value, const char* localName) {
+    try {
+      value->SetW3CStringValue(FChrStm);
+    } catch (const EConvertError&) {
+      XenoDebugOutput(std::string("Xeno: XML Value Invalid : ") + localName);
+    }
   }
 
   void Characters(const xmlChar* text, int len) {
@@ -478,14 +490,16 @@ struct TXenoXml::Reader {
 TXenoXml::TXenoXml() { InitLibxml(); }
 TXenoXml::~TXenoXml() = default;
 
-bool TXenoXml::Parse(TXWSDLClass* obj, std::string_view bytes, const TXenoAbortFlag* abort) {
+bool TXenoXml::Parse(TXWSDLClass* obj, std::string_view bytes, const TXenoAbortFlag* abort, bool utf8Text) {
   Reader reader;
   reader.FBaseObj = obj;
   reader.FPAbort = abort;
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
   xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) return false;
-  xmlCtxtUseOptions(ctxt, kSafeParseOptions);
+  // A text handed over as characters is already decoded: its declared encoding no longer applies.
+  xmlCtxtUseOptions(ctxt, kSafeParseOptions | (utf8Text ? XML_PARSE_IGNORE_ENC : 0));
+  if (utf8Text) xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
   static const xmlSAXHandler handler = Reader::Handler();
   *ctxt->sax = handler;
   ctxt->userData = ctxt;
@@ -508,10 +522,8 @@ void TXenoXml::XMLStreamToXWSDLObject(TXWSDLClass* obj, std::string_view stream,
 
 void TXenoXml::XWSDLObjectFromWideString(TXWSDLClass* obj, std::u16string_view utf16XmlStr) {
   obj->Clear();
-  std::string bytes("\xFF\xFE", 2);
   if (!utf16XmlStr.empty() && utf16XmlStr.front() == u'\xFEFF') utf16XmlStr.remove_prefix(1);
-  bytes += Utf16Bytes(utf16XmlStr);
-  if (!Parse(obj, bytes, nullptr)) throw EXenoXmlError(kStringReadError);
+  if (!Parse(obj, XenoUtf16ToUtf8(utf16XmlStr), nullptr, true)) throw EXenoXmlError(kStringReadError);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,7 +84,7 @@ class TXenoXml {
   struct Reader;
   void WriteRequest(const TeBaySession* credentials, const char* ns, const TXWSDLClass* obj,
                     const std::string& requestType, std::string& xmlStream, std::string* mimeStream);
-  bool Parse(TXWSDLClass* obj, std::string_view bytes, const TXenoAbortFlag* abort);
+  bool Parse(TXWSDLClass* obj, std::string_view bytes, const TXenoAbortFlag* abort, bool utf8Text = false);
 };
 
 // Text conversions between the kit's UTF-8 and UTF-16 (invalid input becomes U+FFFD).

@@ -19,10 +19,15 @@ void TXWSDLArray::Clear() {
 }
 
 void TXWSDLArray::SetCapacity(int capacity) {
-  if (capacity < 0) capacity = 0;
+  if (capacity < 0) throw EListError("List capacity out of bounds (" + std::to_string(capacity) + ")");
   while (Count() > capacity) Delete(Count() - 1);
-  if (capacity > Capacity()) FItems.reserve(static_cast<size_t>(capacity));
-  else FItems.shrink_to_fit();
+  if (static_cast<size_t>(capacity) > FItems.capacity()) FItems.reserve(static_cast<size_t>(capacity));
+  FCapacity = capacity;
+}
+
+// Room grows with the items, as the list beneath does.
+void TXWSDLArray::Grown() {
+  if (Count() > FCapacity) FCapacity = static_cast<int>(FItems.capacity());
 }
 
 TXWSDLClass* TXWSDLArray::New() {
@@ -33,7 +38,13 @@ TXWSDLClass* TXWSDLArray::New() {
   TXWSDLClass* item = itemType && itemType->Create && className == itemType->ClassName ? itemType->Create()
                                                                                        : CreateByName(className);
   if (!item) throw EXWSDLError(std::string("Class ") + className + " not found");
-  FItems.push_back(item);
+  try {
+    FItems.push_back(item);
+  } catch (...) {
+    delete item;
+    throw;
+  }
+  Grown();
   return item;
 }
 
@@ -44,6 +55,7 @@ void TXWSDLArray::Insert(int index, TXWSDLClass* item) {
     CheckIndex(index);
   }
   FItems.insert(FItems.begin() + index, nullptr);
+  Grown();
   Put(index, item);
 }
 

@@ -20,7 +20,10 @@ class TXWSDLArray : public TXWSDLClass {
 
   int Count() const { return static_cast<int>(FItems.size()); }
   int LastIndex() const { return Count() - 1; }
-  int Capacity() const { return static_cast<int>(FItems.capacity()); }
+  // The number of items the array holds room for; never below Count.
+  int Capacity() const { return FCapacity; }
+  // Below Count, the items from the last one down to index `capacity` are deleted first; a
+  // negative capacity raises the list error and changes nothing.
   void SetCapacity(int capacity);
 
   // Creates an item of the element class (found by name in the class registry) and appends it.
@@ -38,7 +41,9 @@ class TXWSDLArray : public TXWSDLClass {
 
  private:
   void CheckIndex(int index) const;
+  void Grown();
   std::vector<TXWSDLClass*> FItems;
+  int FCapacity = 0;
 };
 
 // Walks an array; the current index starts before the first item.

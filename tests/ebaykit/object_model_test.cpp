@@ -150,6 +150,26 @@ TEST_F(ArrayFixture, CapacityBelowCountDeletesFromTheEnd) {
   EXPECT_TRUE(array.IsNull());
 }
 
+TEST_F(ArrayFixture, CapacityIsTheRoomSetNotTheItemCount) {
+  Fill({"a", "b", "c"});
+  array.SetCapacity(5);
+  EXPECT_EQ(array.Capacity(), 5);
+  EXPECT_EQ(array.Count(), 3);
+  array.SetCapacity(2);
+  EXPECT_EQ(array.Capacity(), 2);
+  EXPECT_EQ(Values(), (std::vector<std::string>{"a", "b"}));
+  Fill({"x", "y"});
+  EXPECT_GE(array.Capacity(), array.Count());
+}
+
+TEST_F(ArrayFixture, NegativeCapacityRaisesAndKeepsEveryItem) {
+  Fill({"a", "b", "c"});
+  array.SetCapacity(4);
+  EXPECT_THROW(array.SetCapacity(-1), EListError);
+  EXPECT_EQ(Values(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(array.Capacity(), 4);
+}
+
 TEST_F(ArrayFixture, PutDeleteAndBadIndexes) {
   Fill({"a", "b", "c"});
   array.Put(1, Item("B"));

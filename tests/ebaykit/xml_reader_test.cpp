@@ -213,5 +213,58 @@ TEST(ObjectXml, FailedCopyLeavesTheReceiverUnchanged) {
   EXPECT_EQ(copy.bidCount()->Value(), 3);
 }
 
+struct DeclaredEncodingCase {
+  const char* name;
+  const char16_t* declaration;
+};
+void PrintTo(const DeclaredEncodingCase& c, std::ostream* os) { *os << c.name; }
+
+
+struct TextWithDeclaredEncoding : ::testing::TestWithParam<DeclaredEncodingCase> {};
+
+// A text handed over as characters is read as such, whatever encoding its declaration names.
+TEST_P(TextWithDeclaredEncoding, IsReadAsTheCharactersItHolds) {
+  TeBayF_Category category;
+  category.FromUnicodeString(std::u16string(GetParam().declaration) +
+                             u"<c><categoryName>B\u00FCcher \u20AC \U0001F600</categoryName></c>");
+  EXPECT_EQ(category.categoryName()->Value(), "B\xC3\xBC" "cher \xE2\x82\xAC \xF0\x9F\x98\x80");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextWithDeclaredEncoding,
+    ::testing::Values(DeclaredEncodingCase{"NoDeclaration", u""},
+                      DeclaredEncodingCase{"Utf16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"},
+                      DeclaredEncodingCase{"Utf8", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+                      DeclaredEncodingCase{"Latin1", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},
+                      DeclaredEncodingCase{"Windows1252", u"<?xml version='1.0' encoding='windows-1252'?>"},
+                      DeclaredEncodingCase{"ByteOrderMarkFirst", u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>"},
+                      DeclaredEncodingCase{"UnknownEncoding", u"<?xml version=\"1.0\" encoding=\"x-unknown\"?>"}),
+    [](const ::testing::TestParamInfo<DeclaredEncodingCase>& info) { return std::string(info.param.name); });
+
+TEST(ObjectXml, CopyOfALatin1DocumentKeepsItsText) {
+  TeBayT_GetCategoriesResponse source, copy;
+  std::istringstream latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><CategoryArray><Category>"
+                            "<CategoryName>B\xFC" "cher</CategoryName></Category></CategoryArray></r>");
+  source.LoadFromStream(latin1);
+  copy.FromUnicodeString(source.ToUnicodeString("", true, true));
+  EXPECT_EQ(copy.CategoryArray()->Category()->Get(0)->CategoryName()->Value(), "B\xC3\xBC" "cher");
+}
+
+// A damaged base64 value costs that value only: it stays null, a diagnostic line names it and the
+// rest of the response is read.
+TEST(XmlReader, BrokenBase64ValueStaysNullAndReadingGoesOn) {
+  DebugLines debug;
+  TeBayT_UploadSiteHostedPicturesRequestType resp;
+  ASSERT_NO_THROW(Read(resp, "<r><PictureName>before</PictureName><PictureData>Zm9v!!</PictureData>"
+                             "<ExtensionInDays>30</ExtensionInDays></r>"));
+  EXPECT_TRUE(resp.PictureData()->IsNull());
+  EXPECT_EQ(resp.PictureName()->Value(), "before");
+  EXPECT_EQ(resp.ExtensionInDays()->Value(), 30);
+  EXPECT_NE(std::find(debug.lines.begin(), debug.lines.end(), "Xeno: XML Value Invalid : PictureData"),
+            debug.lines.end());
+
+  Read(resp, "<r><PictureData>Zm9v</PictureData></r>");
+  EXPECT_EQ(resp.PictureData()->Value(), "foo");
+}
 
 }  // namespace
