@@ -1,6 +1,7 @@
 #include "app/main/key_filters.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -34,15 +35,27 @@ std::optional<char16_t> TypedChar(const QKeyEvent& event) {
 TNumberKeyFilter::TNumberKeyFilter(TKind kind, QLocale locale, QObject* parent)
     : QObject(parent), FKind(kind), FLocale(std::move(locale)) {}
 
-bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const std::optional<char16_t> typed = TypedChar(*static_cast<QKeyEvent*>(event));
-  if (!typed) return false;
-  if (FKind == TKind::WholeNumber) return !AcceptDigitChar(*typed);
-  const auto* edit = qobject_cast<QLineEdit*>(watched);
-  const QString text = edit ? edit->text() : QString();
+bool TNumberKeyFilter::Accepts(char16_t typed, const QString& fieldText) const {
+  if (FKind == TKind::WholeNumber) return AcceptDigitChar(typed);
   const QString separator = FLocale.decimalPoint();
-  return !AcceptPriceChar(*typed, text, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+  return AcceptPriceChar(typed, fieldText, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+}
+
+bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  const auto* edit = qobject_cast<QLineEdit*>(watched);
+  QString text = edit ? edit->text() : QString();
+  if (event->type() == QEvent::KeyPress) {
+    const std::optional<char16_t> typed = TypedChar(*static_cast<QKeyEvent*>(event));
+    return typed && !Accepts(*typed, text);
+  }
+  // Characters composed by an input method (dead keys, compose sequences) take the same rules.
+  if (event->type() == QEvent::InputMethod) {
+    for (const QChar c : static_cast<QInputMethodEvent*>(event)->commitString()) {
+      if (!Accepts(c.unicode(), text)) return true;
+      text += c;
+    }
+  }
+  return false;
 }
 
 bool TDeleteSelectsFirstFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,8 @@ class TNumberKeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool Accepts(char16_t typed, const QString& fieldText) const;
+
   TKind FKind;
   QLocale FLocale;
 };

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -260,6 +261,20 @@ TEST_F(PanelTest, PastedTextIsNotFiltered) {
   QApplication::clipboard()->setText("1.000,5");
   QTest::keyClick(Edit("EdtPriceMin"), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Edit("EdtPriceMin")->text(), "1.000,5");
+}
+
+TEST_F(PanelTest, ComposedCharactersTakeTheSameRules) {
+  QLineEdit* price = Edit("EdtPriceMin");
+  Type(price, "1,");
+  const auto compose = [price](const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(price, &event);
+  };
+  compose("é");
+  compose(",");
+  compose("5");
+  EXPECT_EQ(price->text(), "1,5");
 }
 
 TEST_F(PanelTest, CopyAndCutPassThePriceFilter) {
