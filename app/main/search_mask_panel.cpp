@@ -593,8 +593,12 @@ void TSearchMaskPanel::LoadSettings(TkivIniFile& ini) {
   }
   ChkIncludeDescription->setChecked(ini.ReadBool(kSection, ChkIncludeDescription->objectName(), ChkIncludeDescription->isChecked()));
   ChkTippfehler->setChecked(ini.ReadBool(kSection, ChkTippfehler->objectName(), ChkTippfehler->isChecked()));
-  SelectCategory(ini.ReadString(kSection, CbxCategory->objectName(), CbxCategory->currentText()),
-                 ini.ReadInteger(kSection, QStringLiteral("CategoryId"), 0));
+  // An empty stored text is no category of its own: it leaves the box on "Alle".
+  const QString category = ini.ReadString(kSection, CbxCategory->objectName(), CbxCategory->currentText());
+  if (category.isEmpty())
+    CbxCategory->setCurrentIndex(0);
+  else
+    SelectCategory(category, ini.ReadInteger(kSection, QStringLiteral("CategoryId"), 0));
   CbxSeller->setEditText(ini.ReadString(kSection, CbxSeller->objectName(), QString()));
   CbxExcludeSeller->setEditText(ini.ReadString(kSection, CbxExcludeSeller->objectName(), QString()));
   // A stored position beyond a list (a list that became shorter) selects its first entry.

@@ -688,6 +688,40 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(Box("CbxCategory")->count(), 4);
 }
 
+struct StoredCategoryCase {
+  const char* name;
+  const char* text;  // nullptr: no key
+  const char* id;    // nullptr: no key
+  const char* selected;
+  int selectedId;
+  int entries;
+};
+
+class StoredCategory : public SettingsTest, public ::testing::WithParamInterface<StoredCategoryCase> {};
+
+TEST_P(StoredCategory, IsSelectedOrAppended) {
+  const StoredCategoryCase& c = GetParam();
+  {
+    TkivIniFile ini(IniPath(), kGerman);
+    if (c.text) ini.WriteString("FrmMain", "CbxCategory", QString::fromUtf8(c.text));
+    if (c.id) ini.WriteString("FrmMain", "CategoryId", c.id);
+  }
+  TkivIniFile ini(IniPath(), kGerman);
+  Panel.LoadSettings(ini);
+  EXPECT_EQ(Box("CbxCategory")->currentText(), QString::fromUtf8(c.selected));
+  EXPECT_EQ(Panel.ReadMask().CategoryId, c.selectedId);
+  EXPECT_EQ(Box("CbxCategory")->count(), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredCategory,
+    ::testing::Values(StoredCategoryCase{"Missing", nullptr, nullptr, "Alle", 0, 4},
+                      StoredCategoryCase{"AmongTheEntries", "Bücher", "999", "Bücher", 267, 4},
+                      StoredCategoryCase{"PickedInTheDialog", "Modellbahn", "180250", "Modellbahn", 180250, 5},
+                      StoredCategoryCase{"PickedWithoutNumber", "Modellbahn", nullptr, "Modellbahn", 0, 5},
+                      StoredCategoryCase{"EmptyText", "", "5", "Alle", 0, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PositionCase {
   const char* name;
   const char* key;
