@@ -1,0 +1,35 @@
+// Display texts of raw cell values, as the grid shows, filters and exports them.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+#include "app/grid/grid_column.h"
+
+// A number in a display format: "0.00" two decimals, "0.#" at most one, "#" whole without a
+// zero (0 shows empty), "" as it comes; the locale gives the decimal separator. No grouping.
+QString FormatGridNumber(double value, const QString& displayFormat, const QLocale& locale);
+
+// A date-time value as a QDateTime: QDateTime as is, a double as days since 1899-12-30 (local).
+QDateTime GridDateTime(const QVariant& value);
+// The calendar day of a date-time value as a whole number of days (for grouping and filters).
+qint64 GridDayNumber(const QVariant& value);
+
+// Short date with a four-digit year and the long time without a time zone ("13.12.2026 14:05:00");
+// the time is left out at midnight.
+QString GridDateTimeText(const QDateTime& value, const QLocale& locale);
+
+// True for null values, invalid variants and empty texts.
+bool IsGridBlank(const QVariant& value);
+
+// The yes/no state of a value: "Y" (any case), true, or a non-zero number.
+bool GridYes(const QVariant& value);
+
+// The text of a raw value in a column (Custom columns: the caller uses the model's text).
+QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QLocale& locale);
+
+// A number key of a raw value for sorting, grouping and comparisons (NaN when there is none).
+double GridNumberKey(const TGridColumn& column, const QVariant& raw);

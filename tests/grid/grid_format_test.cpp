@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <string>
+
+#include "app/grid/grid_format.h"
+
+namespace {
+
+struct TFormatCase {
+  const char* Name;
+  double Value;
+  const char* Format;
+  const char* Text;
+};
+
+class NumberFormat : public testing::TestWithParam<TFormatCase> {};
+
+TEST_P(NumberFormat, UsesTheGermanDecimalComma) {
+  const TFormatCase& c = GetParam();
+  EXPECT_EQ(FormatGridNumber(c.Value, QString::fromLatin1(c.Format), QLocale(QLocale::German, QLocale::Germany)).toStdString(), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, NumberFormat,
+    testing::Values(TFormatCase{"TwoDecimals", 12.5, "0.00", "12,50"},
+                    TFormatCase{"TwoDecimalsRounded", 0.125, "0.00", "0,13"},
+                    TFormatCase{"TwoDecimalsOfZero", 0, "0.00", "0,00"},
+                    TFormatCase{"TwoDecimalsNegative", -3.1, "0.00", "-3,10"},
+                    TFormatCase{"WholeNumber", 3, "#", "3"},
+                    TFormatCase{"WholeNumberZeroIsEmpty", 0, "#", ""},
+                    TFormatCase{"OptionalDecimalShown", 99.46, "0.#", "99,5"},
+                    TFormatCase{"OptionalDecimalDropped", 100, "0.#", "100"},
+                    TFormatCase{"NoFormatWhole", 1234, "", "1234"},
+                    TFormatCase{"NoFormatFraction", 2.25, "", "2,25"}),
+    [](const testing::TestParamInfo<TFormatCase>& info) { return std::string(info.param.Name); });
+
+TEST(GridFormat, DateTimesAsDaysShowTheLocalDateAndTime) {
+  const QLocale de(QLocale::German, QLocale::Germany);
+  TGridColumn column;
+  column.Kind = TGridKind::DateTime;
+  // 46005.5 days after 1899-12-30 is 2025-12-14 12:00.
+  EXPECT_EQ(GridDisplayText(column, 46005.5, de).toStdString(), "14.12.2025 12:00:00");
+  EXPECT_EQ(GridDisplayText(column, 46005.0, de).toStdString(), "14.12.2025");
+  EXPECT_EQ(GridDayNumber(46004.99), 46004);
+}
+
+TEST(GridFormat, YesNoAndLookups) {
+  const QLocale de(QLocale::German, QLocale::Germany);
+  TGridColumn yesNo;
+  yesNo.Kind = TGridKind::YesNo;
+  EXPECT_EQ(GridDisplayText(yesNo, QStringLiteral("Y"), de).toStdString(), "Ja");
+  EXPECT_EQ(GridDisplayText(yesNo, QStringLiteral("N"), de).toStdString(), "Nein");
+  EXPECT_EQ(GridDisplayText(yesNo, QString(), de).toStdString(), "");
+  TGridColumn lookup;
+  lookup.Kind = TGridKind::Number;
+  lookup.ValueNames = {{2, QStringLiteral("Auktion")}};
+  EXPECT_EQ(GridDisplayText(lookup, 2, de).toStdString(), "Auktion");
+}
+
+}  // namespace
