@@ -3,28 +3,33 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "app/grid/grid_texts.h"
+#include "platform/datetime.h"
 
 namespace {
 
+// Rounds half away from zero (2,675 -> 2,68), as prices are read, and writes the digits.
 QString FixedDecimals(double value, int decimals, bool trimZeros, const QLocale& locale) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double scaled = value * scale;
+  const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
-  const int point = text.indexOf(QLatin1Char('.'));
-  if (point >= 0) {
-    if (trimZeros) {
-      while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-      if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    }
-    if (point < text.size()) text.replace(point, 1, locale.decimalPoint());
-  }
-  if (text == QLatin1String("-0")) text = QStringLiteral("0");
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
+  std::string digits(buffer, result.ptr);
+  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
+  QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size() - static_cast<size_t>(decimals)));
+  QString fraction = QString::fromLatin1(digits.data() + digits.size() - static_cast<size_t>(decimals), decimals);
+  if (trimZeros)
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+  if (!fraction.isEmpty()) text += locale.decimalPoint() + fraction;
+  if (rounded < 0) text.prepend(QLatin1Char('-'));
   return text;
 }
 
-constexpr qint64 kJulianOf18991230 = 2415019;
+
 
 }  // namespace
 
@@ -54,27 +59,38 @@ QString FormatGridNumber(double value, const QString& displayFormat, const QLoca
   return text;
 }
 
-QDateTime GridDateTime(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) return {};
-  if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
-  if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
-  bool ok = false;
-  const double days = value.toDouble(&ok);
-  if (!ok) return QDateTime::fromString(value.toString(), Qt::ISODate);
-  const qint64 ms = std::llround(days * 86400000.0);
-  qint64 day = ms / 86400000;
-  qint64 rest = ms % 86400000;
-  if (rest < 0) {
-    rest += 86400000;
-    --day;
+double GridDays(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::numeric_limits<double>::quiet_NaN();
+  QDateTime dt;
+  switch (value.typeId()) {
+    case QMetaType::QDateTime: dt = value.toDateTime(); break;
+    case QMetaType::QDate: dt = QDateTime(value.toDate(), QTime(0, 0)); break;
+    case QMetaType::QString: dt = QDateTime::fromString(value.toString(), Qt::ISODate); break;
+    default: {
+      bool ok = false;
+      const double days = value.toDouble(&ok);
+      return ok ? days : std::numeric_limits<double>::quiet_NaN();
+    }
   }
-  return QDateTime(QDate::fromJulianDay(kJulianOf18991230 + day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
+  if (!dt.isValid()) return std::numeric_limits<double>::quiet_NaN();
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  platform::TDateTime days = 0;
+  if (!platform::TryEncodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()}, days))
+    return std::numeric_limits<double>::quiet_NaN();
+  return days;
+}
+
+QDateTime GridDateTime(const QVariant& value) {
+  const double days = GridDays(value);
+  if (std::isnan(days)) return {};
+  const platform::DateTimeParts p = platform::DecodeDateTime(days);
+  return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
 }
 
 qint64 GridDayNumber(const QVariant& value) {
-  if (value.typeId() == QMetaType::Double) return static_cast<qint64>(std::floor(value.toDouble()));
-  const QDateTime dt = GridDateTime(value);
-  return dt.isValid() ? dt.date().toJulianDay() - kJulianOf18991230 : std::numeric_limits<qint64>::min();
+  const double days = GridDays(value);
+  return std::isnan(days) ? std::numeric_limits<qint64>::min() : static_cast<qint64>(std::floor(days));
 }
 
 bool IsGridBlank(const QVariant& value) {
@@ -132,11 +148,7 @@ QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QL
 double GridNumberKey(const TGridColumn& column, const QVariant& raw) {
   if (IsGridBlank(raw)) return std::numeric_limits<double>::quiet_NaN();
   switch (column.Kind) {
-    case TGridKind::DateTime: {
-      if (raw.typeId() == QMetaType::Double) return raw.toDouble();
-      const QDateTime dt = GridDateTime(raw);
-      return dt.isValid() ? static_cast<double>(dt.toMSecsSinceEpoch()) : std::numeric_limits<double>::quiet_NaN();
-    }
+    case TGridKind::DateTime: return GridDays(raw);
     case TGridKind::YesNo: return GridYes(raw) ? 1 : 0;
     default: {
       bool ok = false;

@@ -13,7 +13,9 @@
 // zero (0 shows empty), "" as it comes; the locale gives the decimal separator. No grouping.
 QString FormatGridNumber(double value, const QString& displayFormat, const QLocale& locale);
 
-// A date-time value as a QDateTime: QDateTime as is, a double as days since 1899-12-30 (local).
+// A date-time value in the program's day count (a double as is; a QDateTime, QDate or ISO text
+// converted), NaN when there is none; and back as a QDateTime.
+double GridDays(const QVariant& value);
 QDateTime GridDateTime(const QVariant& value);
 // The calendar day of a date-time value as a whole number of days (for grouping and filters).
 qint64 GridDayNumber(const QVariant& value);

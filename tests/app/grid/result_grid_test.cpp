@@ -248,8 +248,8 @@ TEST_F(ResultGridTest, PicturesAreDecodedOnceWhileScrolling) {
   Grid->Attach();
   Grid->resize(900, 400);
   Grid->show();
-  Grid->View->viewport()->repaint();
-  Grid->View->viewport()->repaint();
+  Grid->View->viewport()->grab();
+  Grid->View->viewport()->grab();
   EXPECT_EQ(Grid->View->Delegate()->PictureDecodeCount(), 1);  // five rows of the same picture
 }
 

@@ -15,9 +15,13 @@
 #include "app/grid/grid_model.h"
 #include "app/grid/grid_view.h"
 #include "grid_test_support.h"
+#include "platform/datetime.h"
 #include "shell/kiv_ini_files.h"
 
 namespace {
+
+// A moment on 14.12.2025 and the days around it.
+double Day(double offset) { return platform::EncodeDateTime(2025, 12, 14) + offset; }
 
 std::vector<std::string> Column(const TGrid& grid, int column) {
   std::vector<std::string> texts;
@@ -29,15 +33,15 @@ class GridTest : public testing::Test {
  protected:
   void SetUp() override { GridTestApp(); }
 
-  // Listings: title, price, end (days since 1899-12-30), bids.
+  // Listings: title, price, end, bids.
   void Fill() {
     Source.reset(TableModel({"Title", "Price", "EndTime", "Bids"},
-                            {{"Zange", 5.0, 46005.25, 3},
-                             {"äpfel", 1.5, 46005.75, 0},
-                             {"Apfel", 2.0, 46006.10, 1},
-                             {"Öl", 9.99, 46004.90, 2},
-                             {"oma", 4.0, 46006.90, 0},
-                             {"Birne", 3.0, 46005.50, 5}}));
+                            {{"Zange", 5.0, Day(0.25), 3},
+                             {"äpfel", 1.5, Day(0.75), 0},
+                             {"Apfel", 2.0, Day(1.10), 1},
+                             {"Öl", 9.99, Day(-0.10), 2},
+                             {"oma", 4.0, Day(1.90), 0},
+                             {"Birne", 3.0, Day(0.50), 5}}));
     Grid.SetColumns({GridColumn("Title"), GridColumn("Price", TGridKind::Number, "0.00"),
                      GridColumn("EndTime", TGridKind::DateTime), GridColumn("Bids", TGridKind::Number, "#")});
     Grid.SetSourceModel(Source.get());
@@ -142,11 +146,11 @@ TEST_F(GridTest, FilterRowFiltersAsYouType) {
 TEST_F(GridTest, FilterBoxSwitchesTheFilterOffAndClearsIt) {
   Fill();
   Grid.SetFilterRowText(0, QStringLiteral("a"));
-  ASSERT_EQ(Grid.Model()->VisibleRows().size(), 4u);  // Zange, äpfel, Apfel, oma
+  ASSERT_EQ(Grid.Model()->VisibleRows().size(), 3u);  // Zange, Apfel, oma; "ä" is no "a"
   Grid.Model()->SetFilterEnabled(false);
   EXPECT_EQ(Grid.Model()->VisibleRows().size(), 6u);
   Grid.Model()->SetFilterEnabled(true);
-  EXPECT_EQ(Grid.Model()->VisibleRows().size(), 4u);
+  EXPECT_EQ(Grid.Model()->VisibleRows().size(), 3u);
   Grid.ClearFilter();
   EXPECT_FALSE(Grid.Model()->HasFilter());
   EXPECT_EQ(Grid.Model()->VisibleRows().size(), 6u);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/grid/grid_format.h"
+#include "platform/datetime.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ TEST_P(NumberFormat, UsesTheGermanDecimalComma) {
 INSTANTIATE_TEST_SUITE_P(
     Grid, NumberFormat,
     testing::Values(TFormatCase{"TwoDecimals", 12.5, "0.00", "12,50"},
-                    TFormatCase{"TwoDecimalsRounded", 0.125, "0.00", "0,13"},
+                    TFormatCase{"TwoDecimalsRoundHalfUp", 0.125, "0.00", "0,13"},
+                    TFormatCase{"TwoDecimalsBinaryHalf", 2.675, "0.00", "2,68"},
+                    TFormatCase{"TwoDecimalsBelowOne", 0.05, "0.00", "0,05"},
                     TFormatCase{"TwoDecimalsOfZero", 0, "0.00", "0,00"},
                     TFormatCase{"TwoDecimalsNegative", -3.1, "0.00", "-3,10"},
                     TFormatCase{"WholeNumber", 3, "#", "3"},
@@ -39,10 +42,11 @@ TEST(GridFormat, DateTimesAsDaysShowTheLocalDateAndTime) {
   const QLocale de(QLocale::German, QLocale::Germany);
   TGridColumn column;
   column.Kind = TGridKind::DateTime;
-  // 46005.5 days after 1899-12-30 is 2025-12-14 12:00.
-  EXPECT_EQ(GridDisplayText(column, 46005.5, de).toStdString(), "14.12.2025 12:00:00");
-  EXPECT_EQ(GridDisplayText(column, 46005.0, de).toStdString(), "14.12.2025");
-  EXPECT_EQ(GridDayNumber(46004.99), 46004);
+  const double day = platform::EncodeDateTime(2025, 12, 14);
+  EXPECT_EQ(GridDisplayText(column, day + 0.5, de).toStdString(), "14.12.2025 12:00:00");
+  EXPECT_EQ(GridDisplayText(column, day, de).toStdString(), "14.12.2025");
+  EXPECT_EQ(GridDisplayText(column, QDateTime(QDate(2025, 12, 14), QTime(8, 30)), de).toStdString(), "14.12.2025 08:30:00");
+  EXPECT_EQ(GridDayNumber(day + 0.99), GridDayNumber(QDate(2025, 12, 14)));
 }
 
 TEST(GridFormat, YesNoAndLookups) {

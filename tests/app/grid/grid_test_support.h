@@ -1,4 +1,4 @@
-// A Qt application for the grid tests (offscreen, German locale), and small table models.
+// Small table models for the grid tests.
 #pragma once
 
 #include <QApplication>
@@ -10,17 +10,8 @@
 
 #include "app/grid/grid_column.h"
 
-inline QApplication& GridTestApp() {
-  static int argc = 1;
-  static char name[] = "grid_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto* a = new QApplication(argc, argv);
-    return a;
-  }();
-  return *app;
-}
+// The application the test main made (offscreen, German locale).
+inline QApplication& GridTestApp() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 // A table model whose header names its fields; cells hold raw values (EditRole).
 inline QStandardItemModel* TableModel(const QStringList& fields, const std::vector<std::vector<QVariant>>& rows,
