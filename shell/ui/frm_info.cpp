@@ -43,7 +43,10 @@ QPixmap RenderSvg(const QString& resource, const QSize& size, qreal ratio) {
 
 QPixmap ProgramIcon(qreal ratio) {
   const QIcon appIcon = QGuiApplication::windowIcon();
-  if (!appIcon.isNull() && !appIcon.availableSizes().isEmpty()) return appIcon.pixmap(kProgramIconSize, kProgramIconSize);
+  if (!appIcon.isNull()) {
+    const QPixmap pixmap = appIcon.pixmap(kProgramIconSize, kProgramIconSize);
+    if (!pixmap.isNull()) return pixmap;
+  }
   return RenderSvg(QStringLiteral(":/shell/virelo_program.svg"), QSize(kProgramIconSize, kProgramIconSize), ratio);
 }
 
