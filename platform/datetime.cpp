@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-// Days from 0001-01-01 (proleptic Gregorian) to 1899-12-30.
-constexpr int64_t kZeroDateOffset = 693594;
+// Days from 0001-01-01 (proleptic Gregorian, counted from 0) to 1899-12-30.
+constexpr int64_t kZeroDateOffset = 693593;
 
 // Days since 0001-01-01 for a civil date (Howard Hinnant's algorithm, shifted).
 int64_t DaysFromCivil(int64_t y, int m, int d) {

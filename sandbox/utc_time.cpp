@@ -1,14 +1,12 @@
 #include "sandbox/utc_time.h"
 
+#include <chrono>
 #include <cstdio>
-
-#include "platform/datetime.h"
 
 namespace sandbox {
 namespace {
 
-// 1970-01-01 is day 25,569 of the program's date-time count.
-constexpr int64_t kUnixEpoch = 25569 * kDay;
+namespace chr = std::chrono;
 
 // Reads exactly `count` digits at `pos`.
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value) {
@@ -38,18 +36,28 @@ bool ReadFraction(std::string_view text, size_t& pos, int& millisecond) {
   return digits > 0;
 }
 
+chr::year_month_day CivilDate(int year, int month, int day) {
+  return chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::day{static_cast<unsigned>(day)};
+}
+
 }  // namespace
 
 UtcMillis MakeUtc(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  const int64_t days = platform::DateTimeToMilliseconds(platform::EncodeDateTime(year, month, day)) / kDay;
-  return days * kDay - kUnixEpoch + hour * kHour + minute * kMinute + second * kSecond + millisecond;
+  const chr::sys_days date{CivilDate(year, month, day)};
+  return chr::duration_cast<chr::milliseconds>(date.time_since_epoch()).count() + hour * kHour +
+         minute * kMinute + second * kSecond + millisecond;
 }
 
 std::string FormatIsoUtc(UtcMillis instant) {
-  const platform::DateTimeParts p = platform::DecodeDateTime(platform::MillisecondsToDateTime(instant + kUnixEpoch));
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.Year, p.Month, p.Day, p.Hour,
-                p.Minute, p.Second, p.MilliSecond);
+  const chr::sys_time<chr::milliseconds> time{chr::milliseconds{instant}};
+  const chr::sys_days date = chr::floor<chr::days>(time);
+  const chr::year_month_day ymd{date};
+  const chr::hh_mm_ss clock{time - date};
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
   return buffer;
 }
 
@@ -64,8 +72,7 @@ std::optional<UtcMillis> ParseIsoUtc(std::string_view text) {
   size_t pos = 19;
   if (!ReadFraction(text, pos, millisecond) || !Expect(text, pos, 'Z') || pos + 1 != text.size())
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || !platform::IsValidDate(year, month, day) || hour > 23 ||
-      minute > 59 || second > 59)
+  if (year < 1 || !CivilDate(year, month, day).ok() || hour > 23 || minute > 59 || second > 59)
     return std::nullopt;
   return MakeUtc(year, month, day, hour, minute, second, millisecond);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <chrono>
+#include <ctime>
 #include <map>
+#include <set>
 
 #include "app/core/search_run.h"
 #include "sandbox_fixture.h"
@@ -106,6 +109,99 @@ TEST(SearchRun, AnEbayErrorInTheMiddleKeepsTheRowsReadSoFar) {
       << h.F.Presenter.Shown[0].Text.toStdString();
   EXPECT_EQ(h.Statuses.last(), "");
   EXPECT_EQ(h.StartedPictureDownloads, 0);
+}
+
+// The sandbox's clock is std::chrono's system clock: a listing's end there is a witness for the
+// end-time filter the program computes from its own date arithmetic.
+int64_t SystemClockMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+struct TEndWithin {
+  const char* name;
+  int endDate;       // position in "Angebotsende"
+  int64_t minutes;   // what that position means
+};
+
+class SearchRunEndDate : public ::testing::TestWithParam<TEndWithin> {};
+
+TEST_P(SearchRunEndDate, FindsExactlyTheListingsEndingWithinThatSpanOfTheSystemClock) {
+  TSearchHarness h(TSandboxFixture::Small(600));
+  h.Mask.SearchText = kEverything;
+  h.Mask.EndDate = GetParam().endDate;
+  h.F.Presenter.Answer = false;  // no second search without the restriction
+  const int64_t before = SystemClockMillis();
+  h.Search();
+  const int64_t after = SystemClockMillis();
+  const int64_t span = GetParam().minutes * 60000;
+
+  const sandbox::MarketplaceListings* site = h.F.Service.Data().ForSite("EBAY-DE");
+  ASSERT_NE(site, nullptr);
+  std::set<std::string> found;
+  h.Rows().ForEach([&](const TResultRow& row) { found.insert(row.Nr); });
+  for (const std::string& nr : found) {
+    const sandbox::Listing* listing = site->FindListing(nr);
+    ASSERT_NE(listing, nullptr) << nr;
+    EXPECT_LE(listing->EndTime, after + span) << nr;
+  }
+  // Every listing that surely ends within the span (a second of slack for the search itself).
+  for (const sandbox::Listing& listing : site->Listings()) {
+    if (listing.EndTime > after && listing.EndTime + 1000 <= before + span) {
+      EXPECT_TRUE(found.count(listing.ItemId)) << listing.ItemId;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchRunEndDate,
+                         ::testing::Values(TEndWithin{"OneMinute", 1, 1}, TEndWithin{"OneHour", 6, 60},
+                                           TEndWithin{"TwelveHours", 10, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchRun, NewListingMeansStartedWithinTheLastDayOfTheSystemClock) {
+  TSearchHarness h(TSandboxFixture::Small(900));
+  h.Mask.SearchText = kEverything;
+  h.Search();
+  const int64_t now = SystemClockMillis();
+  const sandbox::MarketplaceListings* site = h.F.Service.Data().ForSite("EBAY-DE");
+  ASSERT_NE(site, nullptr);
+  int recent = 0;
+  h.Rows().ForEach([&](const TResultRow& row) {
+    const sandbox::Listing* listing = site->FindListing(row.Nr);
+    ASSERT_NE(listing, nullptr) << row.Nr;
+    const int64_t age = now - listing->StartTime;
+    if (age < 86400000 - 600000) {  // ten minutes of slack on either side of the day
+      EXPECT_EQ(row.RecentListing, "Y") << row.Nr << " started " << age / 60000 << " minutes ago";
+      ++recent;
+    } else if (age > 86400000 + 600000) {
+      EXPECT_EQ(row.RecentListing, "N") << row.Nr << " started " << age / 60000 << " minutes ago";
+    }
+  });
+  EXPECT_GT(recent, 0);
+}
+
+// The local time of the C library, hours from now: a witness apart from the program's date count.
+platform::TDateTime LocalHoursFromNow(int hours) {
+  const std::time_t t = std::time(nullptr) + hours * 3600;
+  std::tm local{};
+  localtime_r(&t, &local);
+  return platform::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                  local.tm_sec);
+}
+
+TEST(SearchRun, ATimeRangeFromTwoHoursAheadIsInTheFuture) {
+  TSearchHarness h(TSandboxFixture::Small());
+  h.Mask.SearchText = kEverything;
+  h.Mask.EndDate = kEndDateTimeRange;
+  h.Mask.EndTimeFrom = LocalHoursFromNow(2);
+  h.F.Presenter.Answer = false;
+  h.Search();
+  for (const TTaskMessage& shown : h.F.Presenter.Shown) EXPECT_NE(shown.Headline, "Ungültiger Zeitbereich");
+
+  h.Mask.EndTimeFrom = LocalHoursFromNow(-2);
+  h.Search();
+  ASSERT_FALSE(h.F.Presenter.Shown.empty());
+  EXPECT_EQ(h.F.Presenter.Shown.back().Headline, "Ungültiger Zeitbereich");
 }
 
 TEST(SearchRun, ValidationFailureChangesNothing) {

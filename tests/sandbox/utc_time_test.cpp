@@ -15,6 +15,17 @@ TEST(UtcTimeTest, FormatsAndParsesEbayInstants) {
   EXPECT_EQ(ParseIsoUtc("2024-02-29T00:00:00.000Z"), MakeUtc(2024, 2, 29));
 }
 
+// Unix milliseconds as every other clock counts them: the sandbox's time is a witness for the
+// program's own date arithmetic and must agree with the rest of the world, not with the program.
+TEST(UtcTimeTest, CountsFromTheUnixEpoch) {
+  EXPECT_EQ(MakeUtc(1970, 1, 1), 0);
+  EXPECT_EQ(FormatIsoUtc(0), "1970-01-01T00:00:00.000Z");
+  EXPECT_EQ(MakeUtc(2024, 3, 5, 17, 4, 9, 120), 1709658249120);
+  EXPECT_EQ(FormatIsoUtc(1709658249120), "2024-03-05T17:04:09.120Z");
+  EXPECT_EQ(FormatIsoUtc(-1), "1969-12-31T23:59:59.999Z");
+  EXPECT_EQ(ParseIsoUtc("2000-02-29T12:00:00Z"), 951825600000);
+}
+
 TEST(UtcTimeTest, RejectsWhatIsNoUtcInstant) {
   for (const char* text :
        {"", "2024-03-05", "2024-03-05T17:04:09.120", "2024-03-05 17:04:09Z", "2023-02-29T00:00:00Z",
