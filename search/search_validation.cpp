@@ -23,13 +23,17 @@ std::optional<TValidationFailure> ValidateMask(const TSearchMask& m, platform::T
     if (from && to && m.EndTimeTo < m.EndTimeFrom)
       return TimeRange("Das Ende des Zeitbereichs (Bis) darf nicht vor dem Anfang (Von) liegen.", "EdtEndTimeFrom");
   }
+  // A grouped number ("1.000" in German) would be sent with its group separator turned into a
+  // decimal point; only plain numbers with at most a decimal separator pass.
+  QLocale prices = locale;
+  prices.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
   bool minOk = true, maxOk = true;
-  const double min = m.PriceMin.isEmpty() ? 0 : locale.toDouble(m.PriceMin, &minOk);
+  const double min = m.PriceMin.isEmpty() ? 0 : prices.toDouble(m.PriceMin, &minOk);
   if (!m.PriceMin.isEmpty() && !minOk)
     return TValidationFailure{QStringLiteral("Ungültiger Mindestpreis"),
                               QStringLiteral("Bitte geben Sie einen gültigen Mindespreis ein."),
                               QStringLiteral("EdtPriceMin"), false};
-  const double max = m.PriceMax.isEmpty() ? 0 : locale.toDouble(m.PriceMax, &maxOk);
+  const double max = m.PriceMax.isEmpty() ? 0 : prices.toDouble(m.PriceMax, &maxOk);
   if (!m.PriceMax.isEmpty() && !maxOk)
     return TValidationFailure{QStringLiteral("Ungültiger Maximalpreis"),
                               QStringLiteral("Bitte geben Sie einen gültigen Maximalpreis ein."),

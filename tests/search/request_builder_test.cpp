@@ -214,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         Rule{"GermanPrice", [](TSearchMask& m) { m.PriceMin = "12,5"; }, nullptr, "", false},
         Rule{"BadMinPrice", [](TSearchMask& m) { m.PriceMin = "12a"; }, "Ungültiger Mindestpreis", "EdtPriceMin", false},
         Rule{"BadMaxPrice", [](TSearchMask& m) { m.PriceMax = "x"; }, "Ungültiger Maximalpreis", "EdtPriceMax", false},
+        Rule{"GroupedMinPrice", [](TSearchMask& m) { m.PriceMin = "1.000"; }, "Ungültiger Mindestpreis", "EdtPriceMin",
+             false},
+        Rule{"GroupedMaxPriceWithDecimals", [](TSearchMask& m) { m.PriceMax = "1.000,50"; }, "Ungültiger Maximalpreis",
+             "EdtPriceMax", false},
         Rule{"MinAboveMax", [](TSearchMask& m) { m.PriceMin = "20"; m.PriceMax = "10,5"; }, "Ungültiger Preisbereich",
              "EdtPriceMin", false},
         Rule{"BadDistance", [](TSearchMask& m) { m.PostalCode = "10115"; m.MaxDistance = "5km"; },
@@ -222,6 +226,47 @@ INSTANTIATE_TEST_SUITE_P(
              "EdtMaxDistance", false},
         Rule{"BothEmptyIsValid", [](TSearchMask& m) { m.PostalCode.clear(); m.MaxDistance.clear(); }, nullptr, "", false}),
     [](const auto& info) { return info.param.name; });
+
+// A price the validation accepts is sent as the very number it read, written with a point.
+struct PriceCase {
+  const char* name;
+  QLocale::Language language;
+  QLocale::Country country;
+  const char* typed;
+  bool accepted;
+};
+
+class PriceAsValidated : public ::testing::TestWithParam<PriceCase> {};
+
+TEST_P(PriceAsValidated, IsSentAsTheNumberTheCheckRead) {
+  const PriceCase& c = GetParam();
+  const QLocale locale(c.language, c.country);
+  TSearchMask m = Mask();
+  m.SearchText = "Hobbit";
+  m.PriceMin = QString::fromUtf8(c.typed);
+  const auto failure = ValidateMask(m, kNow, locale);
+  ASSERT_EQ(!failure.has_value(), c.accepted) << (failure ? failure->Headline.toStdString() : "accepted");
+  if (!c.accepted) return;
+  Built b(m);
+  const TFilters filters = Filters(b.request);
+  ASSERT_EQ(filters.front().first, "MinPrice");
+  bool ok = false;
+  const double sent = QString::fromStdString(filters.front().second.at(0)).toDouble(&ok);  // C locale: a point
+  ASSERT_TRUE(ok) << filters.front().second.at(0);
+  EXPECT_EQ(sent, locale.toDouble(m.PriceMin));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PriceAsValidated,
+    ::testing::Values(PriceCase{"GermanDecimalComma", QLocale::German, QLocale::Germany, "12,5", true},
+                      PriceCase{"GermanWhole", QLocale::German, QLocale::Germany, "1000", true},
+                      PriceCase{"GermanGroupedThousand", QLocale::German, QLocale::Germany, "1.000", false},
+                      PriceCase{"GermanGroupedWithCents", QLocale::German, QLocale::Germany, "1.000,50", false},
+                      PriceCase{"GermanPointAsDecimal", QLocale::German, QLocale::Germany, "12.5", false},
+                      PriceCase{"EnglishDecimalPoint", QLocale::English, QLocale::UnitedStates, "12.5", true},
+                      PriceCase{"EnglishGroupedThousand", QLocale::English, QLocale::UnitedStates, "1,000", false},
+                      PriceCase{"SwissGroupedThousand", QLocale::German, QLocale::Switzerland, "1’000", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SearchMask, RestrictionsAndReset) {
   TSearchMask m = Mask();
