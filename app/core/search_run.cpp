@@ -79,7 +79,10 @@ void TSearchRun::AfterEbayError() {
 
 void TSearchRun::FindItemsAdvancedSuccess() {
   const TeBayF_FindItemsAdvancedResponse& response = *FDM.eBayFinding.findItemsAdvanced().Response();
-  if (IntOr(response.paginationOutput()->pageNumber(), 0) < 2 && !FirstPage(response)) return;
+  const int requested = IntOr(FDM.eBayFinding.findItemsAdvanced().Request()->paginationInput()->pageNumber(), 1);
+  // Only the answer to the first request is a first page, whatever a later answer claims to be.
+  const bool firstPage = IntOr(response.paginationOutput()->pageNumber(), 0) < 2 && requested < 2;
+  if (firstPage && !FirstPage(response)) return;
   IngestPage(response);
   NextPageOrEnd(response);
 }
@@ -155,7 +158,9 @@ void TSearchRun::NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response)
   const int page = IntOr(response.paginationOutput()->pageNumber(), 1);
   const int totalPages = IntOr(response.paginationOutput()->totalPages(), 0);
   const int requested = IntOr(request.paginationInput()->pageNumber(), 1);
-  if (page < totalPages && requested < kHighestPage) {
+  // A service that answers an earlier page again (or no page number at all) would otherwise be
+  // asked for the same page forever: the next page must lie beyond the one requested.
+  if (page < totalPages && requested < kHighestPage && page + 1 > requested) {
     request.paginationInput()->pageNumber()->SetValue(page + 1);
     if (!finding.Start()) AfterEbayError();
     return;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/core/search_run.h"
 #include "sandbox_fixture.h"
@@ -157,6 +161,58 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchRunEndDate,
                          ::testing::Values(TEndWithin{"OneMinute", 1, 1}, TEndWithin{"OneHour", 6, 60},
                                            TEndWithin{"TwelveHours", 10, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A Finding service of the test's own that answers every request with the same genuine first
+// page, whatever page was asked for, and counts the requests.
+class TRepeatingFirstPage {
+ public:
+  explicit TRepeatingFirstPage(bool withPageNumber) {
+    std::ifstream in(std::string(VIRELO_TEST_FIXTURES) + "/ebay/finding-findItemsAdvanced-response-v1.11.0-100items-tolkien.xml",
+                     std::ios::binary);
+    FPage.assign(std::istreambuf_iterator<char>(in), {});
+    if (!withPageNumber) FPage.replace(FPage.find("<pageNumber>1</pageNumber>"), 26, "");
+    FServer.set_keep_alive_max_count(1);
+    FServer.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+      ++Requests;
+      res.set_content(FPage, "text/xml");
+    });
+    FPort = FServer.bind_to_any_port("127.0.0.1");
+    FThread = std::thread([this] { FServer.listen_after_bind(); });
+    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TRepeatingFirstPage() {
+    FServer.stop();
+    FThread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/services/search/FindingService/v1"; }
+  std::atomic<int> Requests{0};
+
+ private:
+  std::string FPage;
+  httplib::Server FServer;
+  int FPort = 0;
+  std::thread FThread;
+};
+
+class SearchRunRepeatedFirstPage : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SearchRunRepeatedFirstPage, EndsWithTheRowsReadSoFar) {
+  TSearchHarness h(TSandboxFixture::Small());
+  TRepeatingFirstPage service(GetParam());
+  h.F.DM->eBaySession.SetFindingUrl(service.Url());
+  h.Mask.SearchText = QStringLiteral("tolkien");
+  h.Search();
+  EXPECT_FALSE(h.Run.IsRunning());
+  EXPECT_TRUE(h.Enabled);
+  EXPECT_EQ(service.Requests, 2);  // page 1, then page 2 answered as page 1 again
+  EXPECT_EQ(h.Rows().Count(), 100u);
+  EXPECT_EQ(h.Statuses.last(), "100 Artikel gefunden");
+  EXPECT_TRUE(h.F.Presenter.Asked.empty());
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchRunRepeatedFirstPage, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "PageNumberOne" : "PageNumberLeftOut"); });
 
 TEST(SearchRun, NewListingMeansStartedWithinTheLastDayOfTheSystemClock) {
   TSearchHarness h(TSandboxFixture::Small(900));
