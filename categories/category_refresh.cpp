@@ -1,6 +1,20 @@
 #include "categories/category_refresh.h"
 
 #include <algorithm>
+#include <exception>
+
+namespace {
+
+// eBay writes its update time with milliseconds, the settings keep it to the second: two times
+// are the same tree when they fall into the same second.
+int64_t WholeSeconds(platform::TDateTime time) {
+  const int64_t ms = platform::DateTimeToMilliseconds(time);
+  return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+
+std::string TextOrEmpty(const TeBayT_string* value) { return value->IsNull() ? std::string() : value->Value(); }
+
+}  // namespace
 
 TCategoryRefresh::TCategoryRefresh(TDMDB& dm, THooks hooks) : FDM(dm), FHooks(std::move(hooks)) {}
 
@@ -23,54 +37,73 @@ void TCategoryRefresh::Start() {
 }
 
 void TCategoryRefresh::GetCategoriesSuccess() {
-  TeBayTrading& trading = FDM.eBayTrading;
-  if (FIsFirstSuccess) {
-    FIsFirstSuccess = false;
-    TeBayT_dateTime* updateTime = trading.GetCategories().Response()->UpdateTime();
-    const platform::TDateTime ebayTime = updateTime->IsNull() ? 0 : updateTime->AsLocalDateTime();
-    if (!(ebayTime > FDM.CategoryUpdateTime)) {
-      FDM.Presenter().Show({TTaskKind::Information, QStringLiteral("Aktualisierung nicht notwendig"),
-                            QStringLiteral("Die Kategorien sind bereits auf dem aktuellen Stand.")});
-      return Finish(TRefreshOutcome::NotNeeded);
-    }
-    FDM.CategoryUpdateTime = ebayTime;
-    PrepareRequest();
-    trading.GetCategories().Request()->DetailLevel()->New()->set_ReturnAll();
-    if (!trading.Start()) CategoriesError();
-    return;
+  try {
+    if (FIsFirstSuccess)
+      FirstAnswer();
+    else
+      SecondAnswer();
+  } catch (const std::exception& e) {
+    // An answer that cannot be read changes nothing: the tree is replaced only once it was read.
+    Finish(TRefreshOutcome::Failed,
+           TTaskMessage{TTaskKind::Error, QStringLiteral("Aktualisierung fehlgeschlagen"),
+                        QStringLiteral("Die Antwort von eBay konnte nicht gelesen werden. Die Kategorien bleiben "
+                                       "unverändert.\n\n%1").arg(QString::fromUtf8(e.what()))});
   }
+}
+
+void TCategoryRefresh::FirstAnswer() {
+  TeBayTrading& trading = FDM.eBayTrading;
+  FIsFirstSuccess = false;
+  TeBayT_dateTime* updateTime = trading.GetCategories().Response()->UpdateTime();
+  const platform::TDateTime ebayTime = updateTime->IsNull() ? 0 : updateTime->AsLocalDateTime();
+  // An empty cache (no file, or a damaged one) always takes the whole tree, whatever time the
+  // settings still hold.
+  if (!FDM.QryCategories.IsEmpty() && WholeSeconds(ebayTime) <= WholeSeconds(FDM.CategoryUpdateTime))
+    return Finish(TRefreshOutcome::NotNeeded,
+                  TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung nicht notwendig"),
+                               QStringLiteral("Die Kategorien sind bereits auf dem aktuellen Stand.")});
+  FDM.CategoryUpdateTime = ebayTime;
+  PrepareRequest();
+  trading.GetCategories().Request()->DetailLevel()->New()->set_ReturnAll();
+  if (!trading.Start()) CategoriesError();
+}
+
+void TCategoryRefresh::SecondAnswer() {
   StoreTree();
   if (FHooks.RebuildTree) FHooks.RebuildTree();
-  FDM.Presenter().Show({TTaskKind::Information, QStringLiteral("Aktualisierung erfolgreich"),
-                        QStringLiteral("Die Kategorien wurden erfolgreich aktualisiert.")});
-  Finish(TRefreshOutcome::Updated);
+  Finish(TRefreshOutcome::Updated,
+         TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung erfolgreich"),
+                      QStringLiteral("Die Kategorien wurden erfolgreich aktualisiert.")});
 }
 
 void TCategoryRefresh::StoreTree() {
   TeBayT_GetCategoriesResponse* response = FDM.eBayTrading.GetCategories().Response();
   const int count = response->CategoryCount()->IsNull() ? 0 : response->CategoryCount()->Value();
   const TeBayT_CategoryType_Array* categories = response->CategoryArray()->Category();
-  FDM.QryCategories.Clear();
+  TCategoryTable tree;
   // Never read past the last entry, whatever the count claims.
   const int rows = std::min(count, categories->Count());
   for (int i = 0; i < rows; ++i) {
     const TeBayT_CategoryType* c = categories->Get(i);
     TCategoryRow row;
-    row.CategoryId = c->CategoryID()->IsNull() ? "" : c->CategoryID()->Value();
-    row.ParentId = c->CategoryParentID()->Count() > 0 ? c->CategoryParentID()->Get(0)->Value() : "";
-    row.Name = c->CategoryName()->IsNull() ? "" : c->CategoryName()->Value();
+    row.CategoryId = TextOrEmpty(c->CategoryID());
+    row.ParentId = c->CategoryParentID()->Count() > 0 ? TextOrEmpty(c->CategoryParentID()->Get(0)) : "";
+    row.Name = TextOrEmpty(c->CategoryName());
     row.CategoryLevel = static_cast<int16_t>(c->CategoryLevel()->IsNull() ? 0 : c->CategoryLevel()->Value());
     const bool leaf = !c->LeafCategory()->IsNull() && c->LeafCategory()->Value();
     row.LeafCategory = std::string(1, leaf ? 'Y' : 'N');
-    FDM.QryCategories.Append(std::move(row));
+    tree.Append(std::move(row));
   }
+  FDM.QryCategories = std::move(tree);
   FDM.CategoriesUpdated = count > 0;
 }
 
 void TCategoryRefresh::CategoriesError() { Finish(TRefreshOutcome::Failed); }
 
-void TCategoryRefresh::Finish(TRefreshOutcome outcome) {
+void TCategoryRefresh::Finish(TRefreshOutcome outcome, std::optional<TTaskMessage> message) {
+  // Idle first, so that the window is usable again while the message is on screen.
   FRunning = false;
   if (FHooks.SetControlsEnabled) FHooks.SetControlsEnabled(true);
+  if (message) FDM.Presenter().Show(*message);
   if (FHooks.Finished) FHooks.Finished(outcome);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "data/dm_database.h"
 
@@ -33,9 +34,12 @@ class TCategoryRefresh {
  private:
   void PrepareRequest();
   void GetCategoriesSuccess();
+  void FirstAnswer();
+  void SecondAnswer();
   void CategoriesError();
+  // Reads the whole answer before it replaces the cache.
   void StoreTree();
-  void Finish(TRefreshOutcome outcome);
+  void Finish(TRefreshOutcome outcome, std::optional<TTaskMessage> message = std::nullopt);
 
   TDMDB& FDM;
   THooks FHooks;

@@ -15,11 +15,16 @@ struct Refresh {
   TDMDB& DM;
   bool Done = false;
   bool Enabled = true;
+  size_t ShownWhenIdle = 0;  // messages on screen when the controls came back
   TRefreshOutcome Outcome = TRefreshOutcome::Failed;
   TCategoryRefresh Routine;
   explicit Refresh(TDMDB& dm)
       : DM(dm),
-        Routine(dm, {[this](bool enabled) { Enabled = enabled; }, nullptr, [this](TRefreshOutcome o) {
+        Routine(dm, {[this](bool enabled) {
+                       Enabled = enabled;
+                       if (enabled) ShownWhenIdle = static_cast<TRecordingPresenter&>(DM.Presenter()).Shown.size();
+                     },
+                     nullptr, [this](TRefreshOutcome o) {
                        Outcome = o;
                        Done = true;
                      }}) {}
@@ -41,6 +46,7 @@ TEST(CategoryRefresh, FirstRefreshFetchesTheTreeThenNothingIsNeeded) {
   EXPECT_EQ(dm.QryCategories.Count(), 200u);
   EXPECT_TRUE(dm.CategoriesUpdated);
   EXPECT_GT(dm.CategoryUpdateTime, 0);
+  EXPECT_EQ(refresh.ShownWhenIdle, 0u);  // idle first, then the message
   ASSERT_EQ(f.Presenter.Shown.size(), 1u);
   EXPECT_EQ(f.Presenter.Shown[0].Headline, "Aktualisierung erfolgreich");
   EXPECT_EQ(f.Presenter.Shown[0].Text, "Die Kategorien wurden erfolgreich aktualisiert.");
@@ -57,10 +63,42 @@ TEST(CategoryRefresh, FirstRefreshFetchesTheTreeThenNothingIsNeeded) {
   const platform::TDateTime updateTime = dm.CategoryUpdateTime;
   dm.CategoriesUpdated = false;
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::NotNeeded);
+  EXPECT_EQ(refresh.ShownWhenIdle, 0u);
   EXPECT_EQ(f.Presenter.Shown.at(0).Headline, "Aktualisierung nicht notwendig");
   EXPECT_EQ(f.Presenter.Shown.at(0).Text, "Die Kategorien sind bereits auf dem aktuellen Stand.");
   EXPECT_EQ(dm.CategoryUpdateTime, updateTime);
   EXPECT_FALSE(dm.CategoriesUpdated);  // only the first call was made
+}
+
+TEST(CategoryRefresh, AnEmptyCacheTakesTheWholeTreeWhateverTimeIsStored) {
+  TSandboxFixture f(TSandboxFixture::Small());
+  TDMDB& dm = *f.DM;
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  dm.QryCategories.Clear();  // as after a start without Categories.bin, or with a damaged one
+  dm.CategoriesUpdated = false;
+  f.Presenter.Shown.clear();
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  EXPECT_EQ(dm.QryCategories.Count(), 200u);
+  EXPECT_TRUE(dm.CategoriesUpdated);
+  EXPECT_EQ(f.Presenter.Shown.at(0).Headline, "Aktualisierung erfolgreich");
+}
+
+TEST(CategoryRefresh, ATimeStoredToTheSecondIsTheSameAsEbaysWithMilliseconds) {
+  sandbox::ServiceOptions options = TSandboxFixture::Small();
+  options.CategoryUpdateTime = sandbox::MakeUtc(2024, 3, 5, 17, 4, 9, 870);
+  TSandboxFixture f(options);
+  Refresh refresh(*f.DM);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  f.DM->SaveCategoryUpdateTime();
+  f.DM.reset();  // exit and start again: the time comes back from the settings, to the second
+  f.DM = std::make_unique<TDMDB>(f.Presenter);
+  f.DM->LoadCategoryUpdateTime();
+  ASSERT_EQ(f.DM->QryCategories.Count(), 200u);
+  f.Presenter.Shown.clear();
+  Refresh again(*f.DM);
+  EXPECT_EQ(again.Run(), TRefreshOutcome::NotNeeded);
+  EXPECT_FALSE(f.DM->CategoriesUpdated);
 }
 
 TEST(CategoryRefresh, AFailingSecondCallKeepsTheCacheAndTakesTheTime) {
@@ -181,5 +219,40 @@ TEST(CategoryRefresh, ACountBeyondTheEntriesIsNotReadPastTheLastOne) {
   EXPECT_EQ(dm.GetCategoryPath("8"), "Sieben/Acht");
   EXPECT_TRUE(dm.CategoriesUpdated);
 }
+
+// A parent id element that is there but empty or nil is read as an empty parent id, as the other
+// fields are; the refresh ends normally.
+struct TParentCase {
+  const char* name;
+  const char* parent;
+};
+
+class CategoryRefreshParent : public ::testing::TestWithParam<TParentCase> {};
+
+TEST_P(CategoryRefreshParent, IsReadAsEmpty) {
+  TSandboxFixture f(TSandboxFixture::Small(10, 20));
+  TCannedTrading trading(TreeAnswer(
+      2, std::string("<Category><CategoryID>7</CategoryID><CategoryLevel>1</CategoryLevel><CategoryName>Sieben</CategoryName>") +
+             GetParam().parent +
+             "</Category><Category><CategoryID>8</CategoryID><CategoryLevel>2</CategoryLevel><CategoryName>Acht"
+             "</CategoryName><CategoryParentID>7</CategoryParentID><LeafCategory>true</LeafCategory></Category>"));
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetTradingUrl(trading.Url());
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  ASSERT_EQ(dm.QryCategories.Count(), 2u);
+  EXPECT_EQ(dm.QryCategories.Rows()[0].ParentId, "");
+  EXPECT_EQ(dm.QryCategories.Rows()[1].ParentId, "7");
+  EXPECT_FALSE(refresh.Routine.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CategoryRefreshParent,
+    ::testing::Values(TParentCase{"EmptyElement", "<CategoryParentID></CategoryParentID>"},
+                      TParentCase{"SelfClosingElement", "<CategoryParentID/>"},
+                      TParentCase{"NilElement", "<CategoryParentID xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                                "xsi:nil=\"true\"/>"},
+                      TParentCase{"NoElement", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
