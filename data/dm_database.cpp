@@ -5,6 +5,7 @@
 
 #include "data/categories_bin.h"
 #include "data/ebay_error_messages.h"
+#include "data/searches_table.h"
 #include "data/session_config.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
@@ -18,6 +19,12 @@ TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
   eBayFinding.SetOnError([this](TeBay& sender) { eBayFindingError(sender); });
   eBayTrading.SetOnError([this](TeBay& sender) { eBayTradingError(sender); });
   ConfigureSession(eBaySession, IniFileName());
+  if (Database.Connected()) {
+    FPresenter.Show({TTaskKind::Information, QStringLiteral("Achtung: Database ist Connected"), QString()});
+    Database.Close();
+  }
+  QrySearches.SQL = QStringLiteral("SELECT * FROM Searches");
+  QrySearches.OnNewRecord = [this](TLiveQuery& dataSet) { QrySearchesNewRecord(dataSet); };
   LoadCategories();
 }
 
@@ -28,6 +35,61 @@ TDMDB::~TDMDB() {
     std::fprintf(stderr, "Virelo: %s\n", e.what());
   }
 }
+
+QString TDMDB::DatabaseFileName(const QString& folder) {
+  QString name = folder;
+  if (!name.endsWith('/')) name += '/';
+  return name + QStringLiteral("Virelo.db");
+}
+
+void TDMDB::OpenDatabase(const QString& folder) {
+  QrySearches.Close();
+  Database.Open(DatabaseFileName(folder));
+}
+
+void TDMDB::CheckAndCreateTables() { ::CheckAndCreateTables(Database); }
+
+void TDMDB::ReorgDB() { ::ReorgDB(Database, FPresenter); }
+
+void TDMDB::OpenSearches() { QrySearches.Open(); }
+
+void TDMDB::StartDatabase(const QString& folder) {
+  auto shown = [this](const QString& headline, const TDatabaseError& error) {
+    FPresenter.Show({TTaskKind::Error, headline, error.Message()});
+  };
+  try {
+    OpenDatabase(folder);
+  } catch (const TDatabaseError& error) {
+    shown(QStringLiteral("Die Datenbank kann nicht geöffnet werden"), error);
+    // The saved searches of this run live in memory, so that the program still works.
+    Database.Open(QStringLiteral(":memory:"));
+  }
+  if (const TDamagedDatabase& damaged = Database.Damaged(); !damaged.FileName.isEmpty()) {
+    FPresenter.Show({TTaskKind::Error, QStringLiteral("Die Datenbank ist beschädigt"),
+                     QStringLiteral("Die Datei »%1« ist keine lesbare Datenbank. Sie bleibt unter dem Namen »%2« "
+                                    "erhalten; Virelo beginnt mit einer neuen, leeren Liste der gespeicherten Suchen.")
+                         .arg(damaged.FileName, damaged.MovedTo)});
+  }
+  try {
+    CheckAndCreateTables();
+  } catch (const TDatabaseError& error) {
+    shown(QStringLiteral("Die Tabelle der gespeicherten Suchen kann nicht angelegt werden"), error);
+    return;
+  }
+  try {
+    ReorgDB();
+  } catch (const TDatabaseError& error) {
+    shown(QStringLiteral("Die Datenbankaktualisierung ist fehlgeschlagen"),
+          TDatabaseError(error.Message() + QStringLiteral("\n\nDie Tabelle »Searches« ist unverändert erhalten.")));
+  }
+  try {
+    OpenSearches();
+  } catch (const TDatabaseError& error) {
+    shown(QStringLiteral("Die gespeicherten Suchen können nicht geöffnet werden"), error);
+  }
+}
+
+void TDMDB::QrySearchesNewRecord(TLiveQuery& dataSet) { dataSet.SetValue(QStringLiteral("Id"), CreateGuidString()); }
 
 std::vector<TCategoryBoxItem> TDMDB::FillCbxCategories() const { return ::FillCbxCategories(QryCategories); }
 

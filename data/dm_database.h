@@ -1,6 +1,12 @@
-// TDMDB: the data module. It owns the eBay session and the Finding and Trading components, the
-// category cache with its state, and turns the components' errors into German messages before
-// it hands them to whoever started the failed call (the error hook OnEbayError).
+// TDMDB: the data module. It owns the database with the saved searches (QrySearches), the eBay
+// session and the Finding and Trading components, the category cache with its state, and turns
+// the components' errors into German messages before it hands them to whoever started the failed
+// call (the error hook OnEbayError).
+//
+// Start-up of a program with saved searches, after the module is created:
+//   dm.StartDatabase();   // Virelo.db in the data folder; creates or rebuilds Searches, opens
+//                         // QrySearches; every problem is shown and the program goes on
+// QrySearches then stays open for the whole run (see data/search_record.h for mask <-> row).
 #pragma once
 
 #include <QString>
@@ -10,10 +16,13 @@
 #include "data/category_box.h"
 #include "data/category_lookup.h"
 #include "data/category_table.h"
+#include "data/database.h"
+#include "data/live_query.h"
 #include "data/result_table.h"
 #include "ebaykit/ebay_finding.h"
 #include "ebaykit/ebay_trading.h"
 #include "platform/datetime.h"
+#include "shell/project_globals.h"
 #include "shell/task_message.h"
 
 class TDMDB {
@@ -34,6 +43,23 @@ class TDMDB {
   TResultTable QryResults;
   platform::TDateTime CategoryUpdateTime = 0;  // local time of the cached tree, 0 when none
   bool CategoriesUpdated = false;
+
+  // The database file Virelo.db and the saved searches "SELECT * FROM Searches"; every new row
+  // gets a fresh Id (QrySearchesNewRecord).
+  TDatabase Database;
+  TLiveQuery QrySearches{Database};
+
+  // The steps of the start-up, in this order; each throws TDatabaseError.
+  static QString DatabaseFileName(const QString& folder);
+  void OpenDatabase(const QString& folder);
+  void CheckAndCreateTables();
+  void ReorgDB();
+  void OpenSearches();
+  // All four on the data folder (or `folder`): a damaged database file is kept under a new name
+  // and replaced by a new one, a failure is shown as a German error message and start-up goes on
+  // (without a readable file the saved searches live in memory for this run).
+  void StartDatabase(const QString& folder = DataFolder());
+  void QrySearchesNewRecord(TLiveQuery& dataSet);
 
   // Whoever starts an eBay call points this at its own recovery routine first.
   std::function<void(TeBay& sender)> OnEbayError;

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 
 #include "platform/profile.h"
+#include "platform/uuid.h"
 #include "shell/maker_facts.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -69,4 +72,41 @@ QString GetVersionInfo(const QString& key) {
   if (key == QLatin1String("LegalCopyright"))
     return QString::fromUtf8(kLegalCopyright);
   return QStringLiteral("Undefiniert");
+}
+
+QString GetTempDir() { return WithSlash(QDir::tempPath()); }
+
+QString CreateGuidString() {
+  return QLatin1Char('{') + QString::fromStdString(platform::CreateUuidString()).toUpper() + QLatin1Char('}');
+}
+
+QString ReplaceAllRepeated(const QString& text, const QString& oldText, const QString& newText) {
+  QString result = text;
+  if (oldText.isEmpty()) return result;
+  for (;;) {
+    const qsizetype before = result.size();
+    result.replace(oldText, newText);
+    // Only a shrinking pass goes on: one that grows the text would never end.
+    if (result.size() >= before) return result;
+  }
+}
+
+QString LogLevelTag(int level) {
+  switch (level) {
+    case llVerbose: return QStringLiteral("[VERBOSE]");
+    case llInformation: return QStringLiteral("[INFORMATION]");
+    case llWarning: return QStringLiteral("[WARNING]");
+    case llError: return QStringLiteral("[ERROR]");
+    case llCriticalError: return QStringLiteral("[CRITICAL ERROR]");
+  }
+  return {};
+}
+
+QString LogLine(int level, const QString& text) {
+  const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  return QStringLiteral("%1 %2 %3").arg(QFileInfo(program).fileName(), LogLevelTag(level), text);
+}
+
+void WriteLog(int level, const QString& text) {
+  std::fprintf(stderr, "%s\n", LogLine(level, text).toUtf8().constData());
 }

@@ -29,3 +29,22 @@ QString DataFolder();
 // for example "4.07"), "FileVersion" (the full version), "ProductName", "CompanyName",
 // "FileDescription" and "LegalCopyright"; any other key gives "Undefiniert".
 QString GetVersionInfo(const QString& key);
+
+// The user's folder for temporary files ($TMPDIR, else /tmp), ending with "/".
+QString GetTempDir();
+
+// A new GUID in its braced registry form: "{" 8-4-4-4-12 upper-case hexadecimal digits "}",
+// 38 characters, from libuuid.
+QString CreateGuidString();
+
+// Replaces every occurrence of `oldText` by `newText` (case-sensitive) and repeats on the result
+// until a pass leaves the length unchanged: ReplaceAllRepeated(text, "  ", " ") collapses runs of
+// blanks. A pass that lengthens the text ends it as well (it would never stop).
+QString ReplaceAllRepeated(const QString& text, const QString& oldText, const QString& newText);
+
+// Diagnostic log levels and the one-line log: "<program file name> <tag> <text>" on standard error.
+enum TLogLevel { llVerbose = 0, llInformation = 1, llWarning = 2, llError = 3, llCriticalError = 4 };
+// "[VERBOSE]", "[INFORMATION]", "[WARNING]", "[ERROR]", "[CRITICAL ERROR]"; empty for other levels.
+QString LogLevelTag(int level);
+QString LogLine(int level, const QString& text);
+void WriteLog(int level, const QString& text);
