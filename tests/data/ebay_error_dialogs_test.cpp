@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "../search/qstring_printer.h"
+#include "data/dm_database.h"
+#include "database_support.h"
+
+namespace {
+
+class EbayErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dm.OnEbayError = [this](TeBay& sender) { hookedBy = &sender; };
+    dm.eBayFinding.findItemsAdvanced().Request();
+    dm.eBayTrading.GetCategories().Request();
+  }
+
+  TDataFolder folder;
+  TRecordingPresenter presenter;
+  TDMDB dm{presenter};
+  TeBay* hookedBy = nullptr;
+};
+
+struct FindingCase {
+  const char* name;
+  const char* code;
+  const char* body;
+};
+
+class FindingError : public EbayErrors, public ::testing::WithParamInterface<FindingCase> {};
+
+TEST_P(FindingError, ShowsTheGermanTextAndCallsTheHook) {
+  dm.eBayFinding.SetCustomError("Invalid postal code", GetParam().code);
+  dm.eBayFindingError(dm.eBayFinding);
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  const TTaskMessage& shown = presenter.Messages.first();
+  EXPECT_EQ(shown.Kind, TTaskKind::Error);
+  EXPECT_EQ(shown.Headline, "eBay-API-Fehler");
+  EXPECT_EQ(shown.Text, QString::fromUtf8(GetParam().body));
+  EXPECT_EQ(hookedBy, &dm.eBayFinding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FindingError,
+    ::testing::Values(
+        FindingCase{"PostalCode18", "18", "Fehlercode 18 - Ungültige PLZ für die eBay-Plattform\n\nFunktion: FindItemsAdvanced"},
+        FindingCase{"TimeRange24", "24", "Fehlercode 24 - Ungültiger Zeitbereich\n\nFunktion: FindItemsAdvanced"},
+        FindingCase{"Seller28", "28", "Fehlercode 28 - Verkäufername existiert nicht\n\nFunktion: FindItemsAdvanced"},
+        FindingCase{"OtherCodeKeepsItsText", "99",
+                    "Fehlercode 99 - Custom Error : Invalid postal code\n\nFunktion: FindItemsAdvanced"},
+        FindingCase{"NoNumber", "x1", "Fehlercode x1 - Custom Error : Invalid postal code\n\nFunktion: FindItemsAdvanced"}),
+    [](const ::testing::TestParamInfo<FindingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EbayErrors, FindingCodeOneIsSilentButTheHookRuns) {
+  dm.eBayFinding.SetCustomError("Aborted", "1");
+  dm.eBayFindingError(dm.eBayFinding);
+  EXPECT_TRUE(presenter.Messages.isEmpty());
+  EXPECT_EQ(hookedBy, &dm.eBayFinding);
+}
+
+TEST_F(EbayErrors, TradingCodeOneIsShownAsTheHeadlineOfAnErrorDialog) {
+  dm.eBayTrading.SetCustomError("Aborted", "1");
+  dm.eBayTradingError(dm.eBayTrading);
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  const TTaskMessage& shown = presenter.Messages.first();
+  EXPECT_EQ(shown.Kind, TTaskKind::Error);
+  EXPECT_EQ(TaskTitle(shown.Kind), "Fehler");
+  EXPECT_EQ(shown.Headline, "Fehlercode 1 - Custom Error : Aborted\n\nFunktion: GetCategories");
+  EXPECT_EQ(shown.Text, "");
+  EXPECT_EQ(hookedBy, &dm.eBayTrading);
+}
+
+TEST_F(EbayErrors, WithoutAHookOnlyTheMessageAppears) {
+  dm.OnEbayError = nullptr;
+  dm.eBayTrading.SetCustomError("Kaputt", "7");
+  dm.eBayTradingError(dm.eBayTrading);
+  EXPECT_EQ(presenter.Messages.size(), 1);
+}
+
+}  // namespace
