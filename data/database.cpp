@@ -1,9 +1,9 @@
 #include "data/database.h"
 
 #include <QAtomicInteger>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -34,8 +34,11 @@ TDatabase::TDatabase() : FConnectionName(NextConnectionName()) {}
 TDatabase::~TDatabase() { Close(); }
 
 QString TDatabase::Quoted(const QString& name) {
-  static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  if (!identifier.match(name).hasMatch())
+  auto letter = [](QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  auto digit = [](QChar c) { return c >= '0' && c <= '9'; };
+  const bool identifier = !name.isEmpty() && letter(name[0]) &&
+                          std::all_of(name.begin(), name.end(), [&](QChar c) { return letter(c) || digit(c); });
+  if (!identifier)
     throw TDatabaseError(QStringLiteral("»%1« ist kein gültiger Tabellen- oder Feldname.").arg(name));
   return '"' + name + '"';
 }

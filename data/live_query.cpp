@@ -57,11 +57,32 @@ QVariant ToStorage(const TFieldDef& field, const QVariant& value) {
 
 TLiveQuery::TLiveQuery(TDatabase& database, QObject* parent) : QAbstractTableModel(parent), FDatabase(database) {}
 
+TLiveQuery::~TLiveQuery() = default;
+
+QSqlQuery& TLiveQuery::Statement(std::unique_ptr<QSqlQuery>& statement, bool insert) {
+  if (!statement) {
+    QStringList names, marks;
+    for (const TFieldDef& field : FFields) {
+      names.append(TDatabase::Quoted(field.Name) + (insert ? QString() : QStringLiteral(" = ?")));
+      marks.append(QStringLiteral("?"));
+    }
+    const QString table = TDatabase::Quoted(FTable);
+    const QString sql = insert ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','))
+                               : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, names.join(','));
+    auto prepared = std::make_unique<QSqlQuery>(FDatabase.Connection());
+    Check(*prepared, prepared->prepare(sql));
+    statement = std::move(prepared);
+  }
+  return *statement;
+}
+
 void TLiveQuery::Open() {
   static const QRegularExpression select(QStringLiteral(R"re(^\s*SELECT\s+\*\s+FROM\s+"?([A-Za-z_][A-Za-z0-9_]*)"?\s*;?\s*$)re"),
                                          QRegularExpression::CaseInsensitiveOption);
   const auto match = select.match(SQL);
   if (!match.hasMatch()) Fail(QStringLiteral("Die Abfrage »%1« wird nicht unterstützt.").arg(SQL));
+  FInsert.reset();
+  FUpdate.reset();
   beginResetModel();
   FState = TState::Inactive;
   FRows.clear();
@@ -104,6 +125,8 @@ void TLiveQuery::Load() {
 }
 
 void TLiveQuery::Close() {
+  FInsert.reset();
+  FUpdate.reset();
   beginResetModel();
   FState = TState::Inactive;
   FRows.clear();
@@ -184,20 +207,11 @@ QVariantList TLiveQuery::Stored(const QVariantList& values) const {
 void TLiveQuery::Post() {
   CheckActive();
   if (FState == TState::Browse) return;
-  QStringList names, marks;
-  for (const TFieldDef& field : FFields) {
-    names.append(TDatabase::Quoted(field.Name) + (FState == TState::Edit ? QStringLiteral(" = ?") : QString()));
-    marks.append(QStringLiteral("?"));
-  }
-  QSqlQuery query(FDatabase.Connection());
-  const QString table = TDatabase::Quoted(FTable);
-  if (FState == TState::Insert) {
-    Check(query, query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','))));
-  } else {
-    Check(query, query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, names.join(','))));
-  }
-  for (const QVariant& value : Stored(FBuffer)) query.addBindValue(value);
-  if (FState == TState::Edit) query.addBindValue(FRows[FRecNo].RowId);
+  const bool inserting = FState == TState::Insert;
+  QSqlQuery& query = inserting ? Statement(FInsert, true) : Statement(FUpdate, false);
+  int bound = 0;
+  for (const QVariant& value : Stored(FBuffer)) query.bindValue(bound++, value);
+  if (!inserting) query.bindValue(bound, FRows[FRecNo].RowId);
   Check(query, query.exec());
   if (FState == TState::Insert) {
     const int row = RecordCount();

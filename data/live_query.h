@@ -23,10 +23,13 @@
 #include <QSet>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/database.h"
 #include "data/table_statement.h"
+
+class QSqlQuery;
 
 class TLiveQuery : public QAbstractTableModel {
   Q_OBJECT
@@ -35,6 +38,7 @@ class TLiveQuery : public QAbstractTableModel {
   enum class TState { Inactive, Browse, Insert, Edit };
 
   explicit TLiveQuery(TDatabase& database, QObject* parent = nullptr);
+  ~TLiveQuery() override;
 
   QString SQL;  // "SELECT * FROM <table>"
   // Runs when a new row is started by Insert or Append, before the caller fills it.
@@ -99,6 +103,7 @@ class TLiveQuery : public QAbstractTableModel {
   QVariantList Stored(const QVariantList& values) const;
   void Load();
   void SetCurrent(int row);
+  QSqlQuery& Statement(std::unique_ptr<QSqlQuery>& statement, bool insert);
 
   TDatabase& FDatabase;
   TState FState = TState::Inactive;
@@ -110,4 +115,6 @@ class TLiveQuery : public QAbstractTableModel {
   QVariantList FBuffer;
   QSet<int> FEditable;
   QString FLastError;
+  // The insert and update statements, prepared once per Open.
+  std::unique_ptr<QSqlQuery> FInsert, FUpdate;
 };
