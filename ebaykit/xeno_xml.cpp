@@ -160,8 +160,8 @@ void WriteSimpleValue(const TXWSDLType* value, std::string* mimeStream, xmlNode*
 void WriteObject(const TXWSDLClass* obj, std::string* mimeStream, xmlNode* node, const std::string& ns) {
   if (obj->IsSimple() && !obj->IsNull()) WriteSimpleValue(static_cast<const TXWSDLType*>(obj), mimeStream, node);
   for (uint16_t i = 0; i < obj->PropCount(); ++i) {
-    const TXWSDLClass* child = obj->Child(i);
-    if (child->IsNull()) continue;
+    const TXWSDLClass* child = obj->UsedChild(i);
+    if (!child || child->IsNull()) continue;
     const TXenoPropInfo& prop = obj->Prop(i);
     const std::string_view name = XenoXmlName(prop.Name);
     const std::string& childNs = child->Xmlns.empty() ? ns : child->Xmlns;
@@ -307,10 +307,36 @@ struct TXenoXml::Reader {
   const TXenoAbortFlag* FPAbort = nullptr;
   bool FHasError = false;
   std::string FChrStm;
-  // Per open element, the index of the child property found last: documents list elements in
-  // declaration order, so the search for the next one starts there.
-  std::vector<uint16_t> FHints;
   FailedTag FFailedTag;
+
+  // The property found for a class and an element or attribute name, remembered for this reading.
+  // The parser hands out every name of a document as one pointer into its dictionary, so a pair
+  // is found again by its two addresses, without comparing a single character.
+  struct KnownName {
+    const TXenoTypeInfo* Type;
+    const char* Name;
+    int Index;
+  };
+  static constexpr size_t kKnownNameSlots = 1024;  // a power of two, at most half of it used
+  std::unique_ptr<KnownName[]> FKnownNames{new KnownName[kKnownNameSlots]()};
+  size_t FKnownNameCount = 0;
+
+  int PropertyOf(const TXWSDLClass* obj, const char* xmlName) {
+    const TXenoTypeInfo* type = &obj->ClassInfo();
+    const size_t hash = (reinterpret_cast<uintptr_t>(type) >> 4) * 31 + (reinterpret_cast<uintptr_t>(xmlName) >> 3);
+    for (size_t slot = hash & (kKnownNameSlots - 1);; slot = (slot + 1) & (kKnownNameSlots - 1)) {
+      KnownName& known = FKnownNames[slot];
+      if (known.Type == type && known.Name == xmlName) return known.Index;
+      if (!known.Type) {
+        const int index = FindProperty(obj, xmlName);
+        if (FKnownNameCount < kKnownNameSlots / 2) {
+          known = {type, xmlName, index};
+          ++FKnownNameCount;
+        }
+        return index;
+      }
+    }
+  }
 
   void Fail() {
     FHasError = true;
@@ -331,11 +357,11 @@ struct TXenoXml::Reader {
     }
   }
 
-  static int FindProperty(const TXWSDLClass* obj, const char* xmlName, uint16_t start) {
+  // The first property of the class with this XML name, ASCII case ignored, or -1.
+  static int FindProperty(const TXWSDLClass* obj, const char* xmlName) {
     const bool underscore = XenoNeedsUnderscore(xmlName);
     const uint16_t count = obj->PropCount();
-    for (uint16_t n = 0; n < count; ++n) {
-      const uint16_t i = static_cast<uint16_t>((start + n) % count);
+    for (uint16_t i = 0; i < count; ++i) {
       const char* declared = obj->Prop(i).Name;
       if (underscore) {
         if (declared[0] != '_') continue;
@@ -354,14 +380,13 @@ struct TXenoXml::Reader {
     if (!FCurrObj) {
       FCurrObj = FBaseObj;
       FCurrObj->FParentClass = nullptr;
-      FHints.assign(1, 0);
     } else if (!Enter(localName)) {
       return;
     }
     for (int i = 0; i < nbAttributes; ++i) {
       const xmlChar** a = attributes + i * 5;  // localname, prefix, URI, value, end
-      const int index = FindProperty(FCurrObj, C(a[0]), 0);
-      if (index >= 0 && FCurrObj->Child(index)->IsSimple()) {
+      const int index = PropertyOf(FCurrObj, C(a[0]));
+      if (index >= 0 && FCurrObj->Prop(index).Type->Kind == TXenoTypeKind::Simple) {
         auto* value = static_cast<TXWSDLType*>(FCurrObj->Child(index));
         value->SetW3CStringValue(std::string_view(C(a[3]), static_cast<size_t>(a[4] - a[3])));
       }
@@ -374,7 +399,7 @@ struct TXenoXml::Reader {
   // Opens the child named localName of the current object; false while an undeclared element
   // is skipped as a whole.
   bool Enter(const char* localName) {
-    const int index = FFailedTag.Cpt > 0 ? -1 : FindProperty(FCurrObj, localName, FHints.back());
+    const int index = FFailedTag.Cpt > 0 ? -1 : PropertyOf(FCurrObj, localName);
     FFailedTag.Valid = index >= 0;
     if (index < 0) {
       if (FFailedTag.Cpt == 0) {
@@ -393,8 +418,6 @@ struct TXenoXml::Reader {
       child = static_cast<TXWSDLArray*>(child)->New();
       child->FParentClass = parent;
     }
-    FHints.back() = static_cast<uint16_t>(index);
-    FHints.push_back(0);
     FCurrObj = child;
     return true;
   }
@@ -414,7 +437,6 @@ struct TXenoXml::Reader {
       FChrStm.clear();
     }
     FCurrObj = FCurrObj->FParentClass;
-    if (!FHints.empty()) FHints.pop_back();
   }
 
   // Stores the collected text. A text that the value cannot take apart (broken base64 in binary

@@ -39,22 +39,19 @@ void FreeChildSlots(TXWSDLClass** slots, uint16_t n) { XenoFree(slots, n * sizeo
 }  // namespace
 
 TXWSDLClass::TXWSDLClass(const TXenoTypeInfo* type) : FType(type) {
-  const uint16_t n = type->PropCount;
-  if (n == 0) return;
-  FChildren = NewChildSlots(n);
-  try {
-    for (uint16_t i = 0; i < n; ++i) FChildren[i] = type->Props[i].Type->Create();
-  } catch (...) {
-    for (uint16_t i = 0; i < n; ++i) delete FChildren[i];
-    FreeChildSlots(FChildren, n);
-    throw;
-  }
+  if (type->PropCount > 0) FChildren = NewChildSlots(type->PropCount);
 }
 
 TXWSDLClass::~TXWSDLClass() {
   if (!FChildren) return;
   for (uint16_t i = 0; i < FType->PropCount; ++i) delete FChildren[i];
   FreeChildSlots(FChildren, FType->PropCount);
+}
+
+TXWSDLClass* TXWSDLClass::MakeChild(size_t index) const {
+  TXWSDLClass* child = FType->Props[index].Type->Create();
+  FChildren[index] = child;
+  return child;
 }
 
 void TXWSDLClass::SetChild(size_t index, TXWSDLClass* child) {
@@ -68,12 +65,13 @@ void TXWSDLClass::SetChild(size_t index, TXWSDLClass* child) {
 
 void TXWSDLClass::Clear() {
   Xmlns.clear();
-  for (uint16_t i = 0; i < FType->PropCount; ++i) FChildren[i]->Clear();
+  for (uint16_t i = 0; i < FType->PropCount; ++i)
+    if (FChildren[i]) FChildren[i]->Clear();
 }
 
 bool TXWSDLClass::IsNull() const {
   for (uint16_t i = 0; i < FType->PropCount; ++i)
-    if (!FType->Props[i].IsAttribute && !FChildren[i]->IsNull()) return false;
+    if (!FType->Props[i].IsAttribute && FChildren[i] && !FChildren[i]->IsNull()) return false;
   return true;
 }
 

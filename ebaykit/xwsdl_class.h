@@ -89,10 +89,18 @@ class TXWSDLClass {
   bool IsSimple() const { return FType->Kind == TXenoTypeKind::Simple; }
   bool IsArray() const { return FType->Kind == TXenoTypeKind::Array; }
 
-  // Content access by property index (see TXenoTypeInfo::Props).
+  // Content access by property index (see TXenoTypeInfo::Props). Every child is there and starts
+  // null; it is made on its first use, so that a tree costs only the parts someone touches. A
+  // child nobody has used yet reads as null and is left out by Clear, IsNull and the writer. Like
+  // the rest of a tree, this is not synchronised: one thread uses a tree at a time.
   uint16_t PropCount() const { return FType->PropCount; }
   const TXenoPropInfo& Prop(size_t index) const { return FType->Props[index]; }
-  TXWSDLClass* Child(size_t index) const { return FChildren[index]; }
+  TXWSDLClass* Child(size_t index) const {
+    TXWSDLClass* child = FChildren[index];
+    return child ? child : MakeChild(index);
+  }
+  // The child if it has been used, else null (which stands for a null child).
+  TXWSDLClass* UsedChild(size_t index) const { return FChildren[index]; }
   // Stores `child` (taking ownership) in place of the current child, which is destroyed.
   void SetChild(size_t index, TXWSDLClass* child);
 
@@ -130,10 +138,11 @@ class TXWSDLClass {
   explicit TXWSDLClass(const TXenoTypeInfo* type);
   template <class T>
   T* ChildAs(size_t index) const {
-    return static_cast<T*>(FChildren[index]);
+    return static_cast<T*>(Child(index));
   }
 
  private:
+  TXWSDLClass* MakeChild(size_t index) const;
   const TXenoTypeInfo* FType;
   TXWSDLClass** FChildren = nullptr;
 };

@@ -56,8 +56,14 @@ std::string BuildFindItemsAdvancedPage() {
   return page;
 }
 
+// The page the program reads for every search, and the genuine page as eBay sent it.
 const std::string& FindItemsAdvancedPage() {
   static const std::string page = BuildFindItemsAdvancedPage();
+  return page;
+}
+
+const std::string& GenuineFindItemsAdvancedPage() {
+  static const std::string page = ReadFixture("finding-findItemsAdvanced-response-v1.11.0-100items-tolkien.xml");
   return page;
 }
 
@@ -132,25 +138,28 @@ bool RawSaxParse(const std::string& bytes) {
   return ok;
 }
 
-void BM_RawSaxFindItemsAdvancedPage(benchmark::State& state) {
-  const std::string& page = FindItemsAdvancedPage();
+void BM_RawSaxFindItemsAdvancedPage(benchmark::State& state, const std::string& (*pageOf)()) {
+  const std::string& page = pageOf();
   xmlInitParser();
   if (!RawSaxParse(page)) return state.SkipWithError("the page is not well-formed");
   for (auto _ : state) benchmark::DoNotOptimize(RawSaxParse(page));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
   state.counters["bytes"] = static_cast<double>(page.size());
 }
-BENCHMARK(BM_RawSaxFindItemsAdvancedPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawSaxFindItemsAdvancedPage, WithSellers, FindItemsAdvancedPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawSaxFindItemsAdvancedPage, Genuine, GenuineFindItemsAdvancedPage)
+    ->Unit(benchmark::kMicrosecond);
 
 // -- the kit's reader ------------------------------------------------------------------------
 
-void BM_ReadFindItemsAdvancedPage(benchmark::State& state) {
-  const std::string& page = FindItemsAdvancedPage();
+void BM_ReadFindItemsAdvancedPage(benchmark::State& state, const std::string& (*pageOf)()) {
+  const std::string& page = pageOf();
   TeBayF_FindItemsAdvancedResponse response;
   TXenoXml().XMLStreamToXWSDLObject(&response, page, nullptr);
+  const bool sellers = &page == &FindItemsAdvancedPage();
   if (response.searchResult()->item()->Count() != kPageItems ||
-      response.searchResult()->item()->Get(kPageItems - 1)->sellerInfo()->IsNull())
-    return state.SkipWithError("the page did not read as 100 items with seller data");
+      response.searchResult()->item()->Get(kPageItems - 1)->sellerInfo()->IsNull() == sellers)
+    return state.SkipWithError("the page did not read as 100 items with the seller data it holds");
   for (auto _ : state) {
     TXenoXml().XMLStreamToXWSDLObject(&response, page, nullptr);
     benchmark::DoNotOptimize(response.searchResult()->item()->Count());
@@ -158,7 +167,8 @@ void BM_ReadFindItemsAdvancedPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
   state.counters["bytes"] = static_cast<double>(page.size());
 }
-BENCHMARK(BM_ReadFindItemsAdvancedPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadFindItemsAdvancedPage, WithSellers, FindItemsAdvancedPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadFindItemsAdvancedPage, Genuine, GenuineFindItemsAdvancedPage)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadGetCategories20k(benchmark::State& state) {
   static const std::string doc = BuildGetCategoriesResponse();

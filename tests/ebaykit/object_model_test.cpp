@@ -8,6 +8,7 @@
 #include "ebaykit/generated/eBayFindingAPI.h"
 #include "ebaykit/generated/eBayTradingAPI.h"
 #include "ebaykit/xeno_rtti_cache.h"
+#include "ebaykit/xeno_xml.h"
 
 void XenoForEach_TeBayF_Class(void (*visit)(const TXenoTypeInfo&));
 void XenoForEach_TeBayT_Class(void (*visit)(const TXenoTypeInfo&));
@@ -34,6 +35,38 @@ TEST(ObjectModel, NewRequestHasEveryChildPresentAndNull) {
   // The whole tree below is built too.
   EXPECT_NE(req.paginationInput()->entriesPerPage(), nullptr);
   EXPECT_EQ(req.itemFilter()->Count(), 0);
+}
+
+// However the tree makes its children, a caller sees one stable child per property: present, null
+// until set, the same object before and after Clear and reading, and left out while null.
+TEST(ObjectModel, ChildrenStayTheSameObjectsThroughClearAndReading) {
+  TeBayF_FindItemsAdvancedResponse resp;
+  TeBayF_SearchResult* result = resp.searchResult();
+  TeBayF_PaginationOutput* pagination = resp.paginationOutput();
+  pagination->totalPages()->SetValue(7);
+  EXPECT_FALSE(resp.IsNull());
+  resp.Clear();
+  EXPECT_TRUE(resp.IsNull());
+  EXPECT_EQ(resp.paginationOutput(), pagination);
+  EXPECT_TRUE(pagination->totalPages()->IsNull());
+
+  TXenoXml().XMLStreamToXWSDLObject(&resp, "<r><searchResult count='1'><item><itemId>5</itemId></item></searchResult></r>",
+                                    nullptr);
+  EXPECT_EQ(resp.searchResult(), result);
+  EXPECT_EQ(result->count()->Value(), 1);
+  TeBayF_SearchItem* item = result->item()->Get(0);
+  EXPECT_EQ(item->itemId()->Value(), "5");
+  // Children the document did not name are there and null, down to the leaves.
+  ASSERT_NE(item->sellingStatus(), nullptr);
+  EXPECT_TRUE(item->sellingStatus()->currentPrice()->IsNull());
+  EXPECT_TRUE(item->sellingStatus()->IsNull());
+  EXPECT_TRUE(resp.paginationOutput()->IsNull());
+  EXPECT_EQ(item->sellingStatus(), item->sellingStatus());
+
+  std::string xml;
+  TXenoXml().XWSDLObjectToXMLStream(&resp, xml, "r", "", "UTF-8", false);
+  EXPECT_EQ(xml, R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                 R"(<r><searchResult count="1"><item><itemId>5</itemId></item></searchResult></r>)");
 }
 
 TEST(ObjectModel, ClassHierarchyFollowsTheSchema) {
