@@ -136,8 +136,13 @@ void TGrid::SetColumns(TGridColumns columns) {
 void TGrid::ApplyColumnWidths() {
   for (size_t c = 0; c < FModel->Columns().size(); ++c) {
     const TGridColumn& col = FModel->Columns()[c];
-    Header()->resizeSection(static_cast<int>(c), col.Width > 0 ? col.Width : GridDefaultColumnWidth);
+    Header()->resizeSection(static_cast<int>(c), col.Width > 0 ? col.Width : DefaultWidth(col));
   }
+}
+
+int TGrid::DefaultWidth(const TGridColumn& column) const {
+  if (column.Kind != TGridKind::DateTime) return GridDefaultColumnWidth;
+  return View->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 12;
 }
 
 const TGridColumns& TGrid::Columns() const { return FModel->Columns(); }
@@ -166,6 +171,7 @@ void TGrid::ModelRebuilt() {
   }
   const bool grouped = !FModel->GroupColumns().empty();
   View->setRootIsDecorated(grouped);
+  View->setUniformRowHeights(!grouped);
   View->setIndentation(grouped ? 16 : 0);
   const QModelIndex first = FModel->index(0, Header()->logicalIndex(0));
   if (first.isValid()) {
@@ -187,7 +193,7 @@ void TGrid::SetColumnVisible(int column, bool visible) {
   if (column < 0 || column >= static_cast<int>(Columns().size())) return;
   if (!visible && VisibleColumns().size() <= 1 && ColumnVisible(column)) return;  // one column stays
   Header()->setSectionHidden(column, !visible);
-  if (visible && Header()->sectionSize(column) <= 0) Header()->resizeSection(column, GridDefaultColumnWidth);
+  if (visible && Header()->sectionSize(column) <= 0) Header()->resizeSection(column, DefaultWidth(Columns()[static_cast<size_t>(column)]));
   FModel->Column(column).Visible = visible;
   Header()->FilterRow()->AdjustPositions();
   FChooser->Refresh();

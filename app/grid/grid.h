@@ -140,6 +140,8 @@ class TGrid : public QWidget {
   void HeaderSortClicked(int column, Qt::KeyboardModifiers modifiers);
   QString RowsText(const std::vector<int>& rows) const;
   void ApplyColumnWidths();
+  // The width of a column without one of its own: date-times fit, the rest take the default.
+  int DefaultWidth(const TGridColumn& column) const;
 
   TGridModel* FModel;
   TGridGroupPanel* FGroupPanel;

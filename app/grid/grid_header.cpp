@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFilterButtonWidth = 14;
 constexpr int kQuickButtonWidth = 18;
+constexpr int kSortArrowWidth = 12;
 
 }  // namespace
 
@@ -42,9 +43,15 @@ void TGridFilterRow::Rebuild() {
     editor->setAutoFillBackground(false);
     connect(editor, &QLineEdit::textEdited, this, [this, c](const QString& text) { emit TextEdited(c, text); });
     connect(editor, &QLineEdit::textChanged, this, [this] { update(); });
+    editor->installEventFilter(this);
     FEditors.push_back(editor);
   }
   AdjustPositions();
+}
+
+bool TGridFilterRow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
+  return QWidget::eventFilter(watched, event);
 }
 
 void TGridFilterRow::AdjustPositions() {
@@ -81,13 +88,17 @@ void TGridFilterRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(palette().color(QPalette::Mid));
   p.drawLine(0, height() - 1, width(), height() - 1);
-  for (int c = 0; c < FHeader->count(); ++c) {
-    if (FHeader->isSectionHidden(c)) continue;
-    const int x = FHeader->sectionViewportPosition(c) + FHeader->sectionSize(c) - 1;
-    p.drawLine(x, 0, x, height());
-  }
+  bool empty = true;
   for (const QLineEdit* e : FEditors)
-    if (!e->text().isEmpty() || e->hasFocus()) return;
+    if (!e->text().isEmpty() || e->hasFocus()) empty = false;
+  if (!empty) {
+    for (int c = 0; c < FHeader->count(); ++c) {
+      if (FHeader->isSectionHidden(c)) continue;
+      const int x = FHeader->sectionViewportPosition(c) + FHeader->sectionSize(c) - 1;
+      p.drawLine(x, 0, x, height());
+    }
+    return;
+  }
   p.setPen(palette().color(QPalette::PlaceholderText));
   p.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, GridText(GridTexts::FilterRowHint));
 }
@@ -101,7 +112,7 @@ TGridHeader::TGridHeader(TGridModel* model, QWidget* parent)
   setSectionsMovable(true);
   setSectionsClickable(true);
   setHighlightSections(false);
-  setSortIndicatorShown(true);
+  setSortIndicatorShown(false);  // painted with the section, beside the filter button
   setSortIndicatorClearable(true);
   setTextElideMode(Qt::ElideRight);
   setStretchLastSection(false);
@@ -165,28 +176,40 @@ QRect TGridHeader::FilterButtonRect(int logicalIndex) const {
 
 void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   const QRect button = FilterButtonRect(logicalIndex);
-  if (button.isNull()) {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    return;
-  }
+  const bool filtered = !button.isNull() && !FModel->ColumnFilter(logicalIndex).IsEmpty();
+  const bool showButton = !button.isNull() && (filtered || logicalIndex == FHoverSection);
+  const bool sorted = sortIndicatorSection() == logicalIndex;
+  const int reserved = (showButton ? kFilterButtonWidth : 0) + (sorted ? kSortArrowWidth : 0);
   QStyleOptionHeader opt;
   initStyleOption(&opt);
   opt.rect = rect;
   opt.section = logicalIndex;
   style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-  painter->save();
-  painter->setClipRect(rect.adjusted(0, 0, -kFilterButtonWidth, 0));
-  QHeaderView::paintSection(painter, rect.adjusted(0, 0, -kFilterButtonWidth, 0), logicalIndex);
-  painter->restore();
-  const bool filtered = !FModel->ColumnFilter(logicalIndex).IsEmpty();
-  const QPoint c(button.center().x(), rect.center().y());
-  QPolygon arrow;
-  arrow << QPoint(c.x() - 4, c.y() - 2) << QPoint(c.x() + 4, c.y() - 2) << QPoint(c.x(), c.y() + 3);
+  opt.rect = rect.adjusted(0, 0, -reserved, 0);
+  opt.text = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+  opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+  opt.text = fontMetrics().elidedText(opt.text, Qt::ElideRight, opt.rect.width() - 2 * margin);
+  style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(Qt::NoPen);
-  painter->setBrush(filtered ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid));
-  painter->drawPolygon(arrow);
+  if (sorted) {
+    const int x = rect.right() - (showButton ? kFilterButtonWidth : 0) - kSortArrowWidth / 2 - 1;
+    const int y = rect.center().y();
+    QPolygon arrow;
+    if (sortIndicatorOrder() == Qt::AscendingOrder) arrow << QPoint(x - 4, y + 2) << QPoint(x + 4, y + 2) << QPoint(x, y - 3);
+    else arrow << QPoint(x - 4, y - 2) << QPoint(x + 4, y - 2) << QPoint(x, y + 3);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(arrow);
+  }
+  if (showButton) {
+    const QPoint c(rect.right() - kFilterButtonWidth / 2 - 1, rect.center().y());
+    QPolygon arrow;
+    arrow << QPoint(c.x() - 4, c.y() - 2) << QPoint(c.x() + 4, c.y() - 2) << QPoint(c.x(), c.y() + 3);
+    painter->setBrush(filtered ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid));
+    painter->drawPolygon(arrow);
+  }
   painter->restore();
 }
 
@@ -196,7 +219,7 @@ bool TGridHeader::viewportEvent(QEvent* event) {
     const int logical = logicalIndexAt(help->pos());
     if (logical >= 0) {
       const QString caption = model()->headerData(logical, Qt::Horizontal).toString();
-      const int room = sectionSize(logical) - kFilterButtonWidth - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) - 12;
+      const int room = sectionSize(logical) - kFilterButtonWidth - kSortArrowWidth - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
       if (fontMetrics().horizontalAdvance(caption) > room) {
         QToolTip::showText(help->globalPos(), caption, this);
         return true;
@@ -238,6 +261,11 @@ void TGridHeader::mousePressEvent(QMouseEvent* event) {
 }
 
 void TGridHeader::mouseMoveEvent(QMouseEvent* event) {
+  const int hover = logicalIndexAt(event->position().toPoint());
+  if (hover != FHoverSection) {
+    FHoverSection = hover;
+    viewport()->update();
+  }
   if (!FPressHeld) {
     QHeaderView::mouseMoveEvent(event);
     return;
@@ -268,6 +296,12 @@ void TGridHeader::mouseMoveEvent(QMouseEvent* event) {
                     Qt::LeftButton, FPressModifiers);
   QHeaderView::mousePressEvent(&press);
   QHeaderView::mouseMoveEvent(event);
+}
+
+void TGridHeader::leaveEvent(QEvent* event) {
+  FHoverSection = -1;
+  viewport()->update();
+  QHeaderView::leaveEvent(event);
 }
 
 void TGridHeader::mouseReleaseEvent(QMouseEvent* event) {

@@ -33,6 +33,7 @@ class TGridFilterRow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TGridHeader* FHeader;
@@ -68,6 +69,7 @@ class TGridHeader : public QHeaderView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -80,6 +82,7 @@ class TGridHeader : public QHeaderView {
   TGridFilterRow* FFilterRow;
   QToolButton* FQuickButton;
   bool FFilterRowVisible = false;
+  int FHoverSection = -1;
   // A press on a caption is held back until the mouse shows whether it clicks, moves the section
   // or drags the column out of the header.
   bool FPressHeld = false;

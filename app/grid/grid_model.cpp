@@ -525,6 +525,12 @@ QString TGridModel::SummaryText(int column, TGridSummary kind) const {
     number = FormatGridNumber(value.toDouble(), format, FLocale);
     if (number.isEmpty()) number = QStringLiteral("0");
   }
+  return number;
+}
+
+QString TGridModel::SummaryHint(int column, TGridSummary kind) const {
+  const QString value = SummaryText(column, kind);
+  if (value.isEmpty()) return {};
   const char* text = GridTexts::SummaryCountText;
   switch (kind) {
     case TGridSummary::Sum: text = GridTexts::SummarySumText; break;
@@ -533,5 +539,5 @@ QString TGridModel::SummaryText(int column, TGridSummary kind) const {
     case TGridSummary::Average: text = GridTexts::SummaryAverageText; break;
     default: break;
   }
-  return GridText(text).arg(number);
+  return GridText(text).arg(value);
 }

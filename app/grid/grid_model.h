@@ -78,7 +78,9 @@ class TGridModel : public QAbstractItemModel {
 
   // A footer summary over the rows that pass the filter; an invalid variant when there is none.
   QVariant Summary(int column, TGridSummary kind) const;
+  // Its display text (the value alone), and the value with the summary's name for the hint.
   QString SummaryText(int column, TGridSummary kind) const;
+  QString SummaryHint(int column, TGridSummary kind) const;
 
   // QAbstractItemModel
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/grid/grid_header.h"
 #include "app/grid/grid_model.h"
@@ -43,14 +44,14 @@ TGridGroupPanel::TGridGroupPanel(TGridModel* model, QWidget* parent) : QWidget(p
 QSize TGridGroupPanel::sizeHint() const {
   const int box = fontMetrics().height() + 8;
   const int levels = std::max<int>(1, static_cast<int>(FModel->GroupColumns().size()));
-  return QSize(200, 8 + box + (levels - 1) * (box / 2) + 8);
+  return QSize(200, 6 + box + (levels - 1) * (box / 2) + 6);
 }
 
 std::vector<QRect> TGridGroupPanel::BoxRects() const {
   std::vector<QRect> rects;
   const int box = fontMetrics().height() + 8;
   int x = kBoxGap;
-  int y = 8;
+  int y = 6;
   for (int column : FModel->GroupColumns()) {
     const QString caption = FModel->Columns()[static_cast<size_t>(column)].Caption;
     const int w = fontMetrics().horizontalAdvance(caption) + 2 * kBoxPadding + 12;
@@ -184,8 +185,12 @@ QString TGridFooter::CellText(int column) const {
   return model->SummaryText(column, model->Columns()[static_cast<size_t>(column)].Summary);
 }
 
+int TGridFooter::ViewportOffset() const {
+  return FView->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+}
+
 int TGridFooter::ColumnAt(int x) const {
-  const int offset = FView->viewport()->mapTo(this, QPoint(0, 0)).x();
+  const int offset = ViewportOffset();
   return FView->header()->logicalIndexAt(x - offset);
 }
 
@@ -194,7 +199,7 @@ void TGridFooter::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::Mid));
   p.drawLine(0, 0, width(), 0);
   const QHeaderView* header = FView->header();
-  const int offset = FView->viewport()->mapTo(this, QPoint(0, 0)).x();
+  const int offset = ViewportOffset();
   p.setClipRect(QRect(offset, 0, FView->viewport()->width(), height()));
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c)) continue;
@@ -208,6 +213,18 @@ void TGridFooter::paintEvent(QPaintEvent*) {
     p.drawText(cell.adjusted(3, 0, -3, 0), static_cast<int>(align | Qt::AlignVCenter),
                fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 6));
   }
+}
+
+bool TGridFooter::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int column = ColumnAt(help->pos().x());
+    const QString hint = column >= 0 ? FView->GridModel()->SummaryHint(column, FView->GridModel()->Columns()[static_cast<size_t>(column)].Summary) : QString();
+    if (hint.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), hint, this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void TGridFooter::contextMenuEvent(QContextMenuEvent* event) {
@@ -226,9 +243,9 @@ struct TNavButton {
 };
 
 constexpr TNavButton kNavButtons[] = {
-    {"NavFirst", "⏮", GridTexts::NavFirst},   {"NavPriorPage", "⏪", GridTexts::NavPriorPage},
-    {"NavPrior", "◀", GridTexts::NavPrior},    {"NavNext", "▶", GridTexts::NavNext},
-    {"NavNextPage", "⏩", GridTexts::NavNextPage}, {"NavLast", "⏭", GridTexts::NavLast},
+    {"NavFirst", "|◀", GridTexts::NavFirst},   {"NavPriorPage", "◀◀", GridTexts::NavPriorPage},
+    {"NavPrior", "◀", GridTexts::NavPrior},     {"NavNext", "▶", GridTexts::NavNext},
+    {"NavNextPage", "▶▶", GridTexts::NavNextPage}, {"NavLast", "▶|", GridTexts::NavLast},
 };
 
 }  // namespace
@@ -274,5 +291,5 @@ void TGridNavigator::Refresh() {
     const auto& rows = model->VisibleRows();
     position = static_cast<int>(std::find(rows.begin(), rows.end(), focused) - rows.begin()) + 1;
   }
-  FInfo->setText(total == 0 ? QString() : GridText(GridTexts::NavRecordOf).arg(position).arg(total));
+  FInfo->setText(total == 0 || position == 0 ? QString() : GridText(GridTexts::NavRecordOf).arg(position).arg(total));
 }

@@ -75,10 +75,13 @@ class TGridFooter : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   int ColumnAt(int x) const;
+  // Where the view's rows start, in the footer's coordinates.
+  int ViewportOffset() const;
   TGridView* FView;
 };
 

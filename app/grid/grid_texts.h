@@ -33,7 +33,7 @@ inline constexpr const char* NoData = "<Keine Daten zum Anzeigen>";
 inline constexpr const char* FieldChooserHint = "Spalte in die Kopfzeile ziehen oder doppelklicken";
 inline constexpr const char* FieldChooserEmpty = "<Alle Spalten sichtbar>";
 
-// Footer summaries (menu entries, then the texts in the footer cells; %1 is the value).
+// Footer summaries (menu entries, then the hints of the footer cells; %1 is the value).
 inline constexpr const char* SummarySum = "Summe";
 inline constexpr const char* SummaryMin = "Minimum";
 inline constexpr const char* SummaryMax = "Maximum";
@@ -41,10 +41,10 @@ inline constexpr const char* SummaryCount = "Anzahl";
 inline constexpr const char* SummaryAverage = "Durchschnitt";
 inline constexpr const char* SummaryNone = "Keine";
 inline constexpr const char* SummarySumText = "Summe: %1";
-inline constexpr const char* SummaryMinText = "Min.: %1";
-inline constexpr const char* SummaryMaxText = "Max.: %1";
+inline constexpr const char* SummaryMinText = "Minimum: %1";
+inline constexpr const char* SummaryMaxText = "Maximum: %1";
 inline constexpr const char* SummaryCountText = "Anzahl: %1";
-inline constexpr const char* SummaryAverageText = "Mittel: %1";
+inline constexpr const char* SummaryAverageText = "Durchschnitt: %1";
 
 // Filter: filter row, filter summary bar, filter drop-down, custom filter dialog.
 inline constexpr const char* FilterRowHint = "Geben Sie hier Ihre Filterkriterien ein";

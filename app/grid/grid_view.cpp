@@ -41,10 +41,9 @@ QPixmap TGridDelegate::Picture(const QByteArray& bytes) const {
 }
 
 QSize TGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  if (FRowHeight > 0) return QSize(GridDefaultColumnWidth, FRowHeight);
   const int text = option.fontMetrics.height() + 4;
-  Q_UNUSED(index);
-  return QSize(GridDefaultColumnWidth, text);
+  if (FRowHeight > 0 && !FModel->IsGroupRow(index)) return QSize(GridDefaultColumnWidth, FRowHeight);
+  return QSize(GridDefaultColumnWidth, FModel->IsGroupRow(index) ? text + 4 : text);
 }
 
 void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -114,8 +113,9 @@ void TGridView::SetRowHeight(int height) {
 int TGridView::RowHeight() const { return FDelegate->RowHeight(); }
 
 int TGridView::CurrentRowHeight() const {
-  const QModelIndex first = FModel->index(0, 0);
-  if (first.isValid()) return rowHeight(first);
+  QModelIndex first = FModel->index(0, 0);
+  while (first.isValid() && FModel->IsGroupRow(first)) first = FModel->index(0, 0, first);
+  if (first.isValid() && !FModel->IsGroupRow(first) && (!first.parent().isValid() || isExpanded(first.parent()))) return rowHeight(first);
   QStyleOptionViewItem opt;
   opt.initFrom(this);
   return FDelegate->sizeHint(opt, {}).height();

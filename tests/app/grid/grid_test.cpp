@@ -202,12 +202,13 @@ TEST_F(GridTest, FooterSummariesOverTheFilteredRows) {
   Grid.SetSummary(0, TGridSummary::Count);
   Grid.SetSummary(1, TGridSummary::Min);
   Grid.SetSummary(3, TGridSummary::Sum);
-  EXPECT_EQ(Grid.FooterText(0).toStdString(), "Anzahl: 6");
-  EXPECT_EQ(Grid.FooterText(1).toStdString(), "Min.: 1,50");
-  EXPECT_EQ(Grid.FooterText(3).toStdString(), "Summe: 11");
+  EXPECT_EQ(Grid.FooterText(0).toStdString(), "6");
+  EXPECT_EQ(Grid.FooterText(1).toStdString(), "1,50");
+  EXPECT_EQ(Grid.Model()->SummaryHint(1, TGridSummary::Min).toStdString(), "Minimum: 1,50");
+  EXPECT_EQ(Grid.FooterText(3).toStdString(), "11");
   Grid.SetFilterRowText(0, QStringLiteral("z"));
-  EXPECT_EQ(Grid.FooterText(0).toStdString(), "Anzahl: 1");
-  EXPECT_EQ(Grid.FooterText(1).toStdString(), "Min.: 5,00");
+  EXPECT_EQ(Grid.FooterText(0).toStdString(), "1");
+  EXPECT_EQ(Grid.FooterText(1).toStdString(), "5,00");
 }
 
 TEST_F(GridTest, IncrementalSearchInTheFocusedColumn) {

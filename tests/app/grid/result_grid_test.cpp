@@ -140,9 +140,9 @@ TEST_F(ResultGridTest, FooterCountsAndShowsTheLowestPrices) {
   Table.Insert(cheap);
   Grid->Attach();
   EXPECT_TRUE(Grid->FooterVisible());
-  EXPECT_EQ(Grid->FooterText(Col("ViewNr")).toStdString(), "Anzahl: 5");
-  EXPECT_EQ(Grid->FooterText(Col("ViewCurrentPrice")).toStdString(), "Min.: 2,25");
-  EXPECT_EQ(Grid->FooterText(Col("ViewGesamt")).toStdString(), "Min.: 14,50");
+  EXPECT_EQ(Grid->FooterText(Col("ViewNr")).toStdString(), "5");
+  EXPECT_EQ(Grid->FooterText(Col("ViewCurrentPrice")).toStdString(), "2,25");
+  EXPECT_EQ(Grid->FooterText(Col("ViewGesamt")).toStdString(), "14,50");
   EXPECT_EQ(Grid->FooterText(Col("ViewTitle")).toStdString(), "");
 }
 
