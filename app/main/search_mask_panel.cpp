@@ -29,6 +29,10 @@
 namespace {
 
 const QString kSection = QStringLiteral("FrmMain");
+// Rows of the mask lie this far apart; the touch mode spaces them out and makes the fields taller.
+constexpr int kDesktopSpacing = 4;
+constexpr int kTouchSpacing = 10;
+constexpr int kTouchFieldHeight = 32;
 const QString kSellerHint = QStringLiteral("Mehrere Verkäufernamen können mittels Semikolon getrennt eingegeben werden");
 
 void SetHint(QWidget* widget, const QString& hint) {
@@ -255,6 +259,7 @@ void TSearchMaskPanel::CreateLayout() {
   // Keywords, scope, marketplace and category.
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(6);
+  top->setVerticalSpacing(kDesktopSpacing);
   top->addWidget(MakeLabel(QStringLiteral("LblSearchText"), QStringLiteral("Suchbegriff(e)"), CbxSearchText), 0, 0);
   auto* searchLine = row({CbxSearchText, BtnSearchAssistant}, false);
   searchLine->setStretch(0, 1);
@@ -329,13 +334,14 @@ void TSearchMaskPanel::CreateLayout() {
                     3, 0, 1, 3);
   seller->addWidget(ChkTopRatedSellerOnly, 4, 0, 1, 3);
   seller->setHorizontalSpacing(4);
+  seller->setVerticalSpacing(kDesktopSpacing);
   seller->setColumnStretch(1, 1);
   seller->setColumnMinimumWidth(2, 16);
 
   auto* criteria = new QHBoxLayout;
   criteria->setSpacing(6);
   for (QGridLayout* column : {listing, ending, location}) {
-    column->setVerticalSpacing(4);
+    column->setVerticalSpacing(kDesktopSpacing);
     column->setHorizontalSpacing(4);
     auto* holder = new QVBoxLayout;
     holder->addLayout(column);
@@ -662,4 +668,22 @@ void TSearchMaskPanel::SetTabOrder() {
                               ChkAvailableIn, CbxCountry, EdtPostalCode, EdtMaxDistance, CbxSeller, CbxExcludeSeller,
                               CbxSellerBusinessType, EdtFeedbackScoreMin, ChkTopRatedSellerOnly};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TSearchMaskPanel::SetTouchMode(bool touch) {
+  // Sizes settle once the style has polished the fields; polish them before they change.
+  FContent->ensurePolished();
+  for (QWidget* widget : FContent->findChildren<QWidget*>()) widget->ensurePolished();
+  for (QGridLayout* grid : FContent->findChildren<QGridLayout*>()) grid->setVerticalSpacing(touch ? kTouchSpacing : kDesktopSpacing);
+  for (QWidget* widget : FContent->findChildren<QWidget*>()) {
+    const bool insideCombo = qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr;
+    const bool field = qobject_cast<QComboBox*>(widget) || qobject_cast<QCheckBox*>(widget) ||
+                       qobject_cast<QToolButton*>(widget) || qobject_cast<TDateTimeField*>(widget) ||
+                       (qobject_cast<QLineEdit*>(widget) && !insideCombo);
+    if (field) widget->setMinimumHeight(touch ? kTouchFieldHeight : 0);
+  }
+  // The group box's size follows its own layout; tell every layout item to ask again.
+  for (QWidget* widget : FContent->findChildren<QWidget*>()) widget->updateGeometry();
+  for (QLayout* layout : FContent->findChildren<QLayout*>()) layout->invalidate();
+  updateGeometry();
 }

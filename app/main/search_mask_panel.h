@@ -49,6 +49,8 @@ class TSearchMaskPanel : public QWidget {
   void SaveSettings(TkivIniFile& ini);
 
   void SetExclusionWarningVisible(bool visible);
+  // Touch mode of the display options: taller fields, rows further apart.
+  void SetTouchMode(bool touch);
   // The small buttons beside the keyword box and the category box run these actions.
   void SetSmallButtonActions(QAction* assistant, QAction* selectCategory);
 

@@ -795,6 +795,23 @@ QWidget* NextByTab(QWidget* from) {
   return next;
 }
 
+TEST_F(PanelTest, TouchModeMakesTheFieldsTallerAndGoesBack) {
+  const int desktopHeight = Panel.sizeHint().height();
+  Panel.SetTouchMode(true);
+  EXPECT_GT(Panel.sizeHint().height(), desktopHeight);
+  for (const char* name : {"CbxSearchText", "EdtPriceMin", "ChkPayPal", "EdtEndTimeFrom", "CbxSellerBusinessType"})
+    EXPECT_GE(Get(name)->minimumHeight(), 32) << name;
+  Panel.resize(1005, Panel.sizeHint().height());
+  if (const QString folder = qEnvironmentVariable("VIRELO_SCREENSHOTS"); !folder.isEmpty())
+    Panel.grab().save(QDir(folder).filePath("search_mask_panel_touch.png"));
+  Panel.SetTouchMode(false);
+  EXPECT_EQ(Panel.sizeHint().height(), desktopHeight);
+  Panel.resize(1005, Panel.sizeHint().height());
+  Panel.show();
+  QApplication::processEvents();
+  ExpectTextsWhole(Panel);
+}
+
 TEST_F(PanelTest, TabGoesAlongTheRows) {
   Box("CbxEndDate")->setCurrentIndex(15);
   Check("ChkLocatedIn")->setChecked(true);
