@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-const QString THistoryComboBox::ClearEntry = QStringLiteral("[Einträge löschen]");
-
 THistoryComboBox::THistoryComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);

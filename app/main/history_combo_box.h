@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include "search/history_list.h"
+
 class THistoryComboBox : public QComboBox {
   Q_OBJECT
  public:
-  static const QString ClearEntry;  // "[Einträge löschen]"
+  static inline const QString& ClearEntry = kClearHistoryEntry;  // "[Einträge löschen]"
 
   explicit THistoryComboBox(QWidget* parent = nullptr);
 

@@ -22,6 +22,7 @@
 #include "app/main/history_combo_box.h"
 #include "app/main/key_filters.h"
 #include "search/countries.h"
+#include "search/history_list.h"
 #include "search/marketplaces.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/ui/task_dialog.h"
@@ -57,13 +58,13 @@ QStringList CountryLabels() {
   return labels;
 }
 
-// The history rule of a search: a non-empty text moves to the top of its list (inserted there
-// when new). Kept here until the search helpers offer it.
-QStringList PutOnTop(QStringList entries, const QString& text) {
-  if (text.isEmpty()) return entries;
-  entries.removeOne(text);
-  entries.prepend(text);
-  return entries;
+// A searched text goes to the top of its box's list.
+void PutOnTop(THistoryComboBox* box, const QString& text) {
+  QStringList items = box->Entries();
+  items << THistoryComboBox::ClearEntry;
+  UpdateHistoryList(items, text);
+  items.removeAll(THistoryComboBox::ClearEntry);
+  box->SetEntries(items);
 }
 
 }  // namespace
@@ -573,9 +574,9 @@ void TSearchMaskPanel::SelectCategory(const QString& text, int categoryId) {
 }
 
 void TSearchMaskPanel::UpdateHistory(const TSearchMask& mask) {
-  CbxSearchText->SetEntries(PutOnTop(CbxSearchText->Entries(), mask.SearchText));
-  CbxSeller->SetEntries(PutOnTop(CbxSeller->Entries(), mask.Seller));
-  CbxExcludeSeller->SetEntries(PutOnTop(CbxExcludeSeller->Entries(), mask.ExcludeSeller));
+  PutOnTop(CbxSearchText, mask.SearchText);
+  PutOnTop(CbxSeller, mask.Seller);
+  PutOnTop(CbxExcludeSeller, mask.ExcludeSeller);
 }
 
 void TSearchMaskPanel::CommitEdits() {

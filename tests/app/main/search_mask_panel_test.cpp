@@ -471,6 +471,14 @@ TEST_F(PanelTest, HistoryPutsTheSearchedTextsOnTop) {
   EXPECT_EQ(History("CbxExcludeSeller")->Entries(), QStringList{"spammer"});
 }
 
+TEST_F(PanelTest, TheClearingEntryIsNeverRecorded) {
+  TSearchMask m;
+  m.SearchText = "[Einträge löschen]";
+  Panel.UpdateHistory(m);
+  EXPECT_EQ(History("CbxSearchText")->Entries(), QStringList{});
+  EXPECT_EQ(History("CbxSearchText")->count(), 1);
+}
+
 // Opens the list of a history box and chooses its last entry as a user does with the keys.
 void ChooseClearingEntry(THistoryComboBox* box) {
   box->showPopup();
