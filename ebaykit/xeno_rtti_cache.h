@@ -2,9 +2,9 @@
 // class, built on first use and counted while held; entries never change once built, so a holder
 // reads them without the lock.
 //
-// The kit's own walks (construction, Clear, IsNull, the XML writer and reader) do not go through
-// this cache. A class's content list is a generated constant (TXenoTypeInfo::Props) that every
-// object reaches through its type pointer, already in constant time and without a lock, so
+// The kit's own walks (making children, Clear, IsNull, the XML writer and reader) do not go
+// through this cache. A class's content list is a generated constant (TXenoTypeInfo::Props) that
+// every object reaches through its type pointer, already in constant time and without a lock, so
 // bracketing each walk with enterRTTI and leaveRTTI would only add a lock round trip per object
 // of the tree. The cache keeps its interface for code that wants an entry and its counting.
 #pragma once

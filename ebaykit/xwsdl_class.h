@@ -1,7 +1,7 @@
 // The object model of eBay requests and responses: every element is a TXWSDLClass, every simple
 // value a TXWSDLType, every repeated element a TXWSDLArray. A class declares its content (child
-// elements and attributes) through a static TXenoTypeInfo; children are created eagerly with their
-// parent and belong to it.
+// elements and attributes) through a static TXenoTypeInfo; every child is there for a caller from
+// the start (made on its first use) and belongs to its parent.
 #pragma once
 
 #include <cstdint>
