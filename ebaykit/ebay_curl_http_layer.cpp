@@ -3,13 +3,16 @@
 // Error steps. Users know the failures of an exchange by the step names of the program's original
 // transport, so a curl failure is reported under the step a user would recognise:
 //   the URL cannot be split, or its scheme is not http/https           -> "InternetCrackUrl"
-//   host or proxy cannot be resolved, connection refused/unreachable,
-//   no connection (TCP and TLS handshake) within the time-out           -> "InternetConnect"
 //   the easy handle cannot be created, set up or added to the multi     -> "HttpOpenRequest"
-//   TLS and certificate errors, send errors, a connection closed or the
+//   host or proxy cannot be resolved, connection refused/unreachable,
+//   no connection (TCP and TLS handshake) within the time-out, TLS and
+//   certificate errors, send errors, a connection closed or the
 //   time-out reached before the response headers were complete         -> "HttpSendRequest"
 //   an unreadable status line or header block                          -> "HttpQueryInfo"
-//   receive errors and the time-out while the body of a 200 comes in    -> "InternetReadFile"
+//   receive errors and the time-out while the body of a 200 comes in,
+//   and a body (as sent or inflated) larger than 128 MB                 -> "InternetReadFile"
+// (The original transport opened its connection lazily, so a host that cannot be reached showed
+// only when the request was sent; "InternetConnect" therefore never names a network failure.)
 // The code is the CURLcode ("0x" + hexadecimal, e.g. "0x1C" for a time-out); a multi handle that
 // refuses the transfer gives its CURLMcode under "HttpOpenRequest".
 //
@@ -27,6 +30,14 @@
 // handle with mutex callbacks. The connection cache itself is deliberately not put in the share:
 // curl does not support sharing connections between threads that run transfers at the same time
 // (the service components call from worker threads of their own), and doing so crashes.
+//
+// Status. The exchange stops as soon as the header block of the final response is complete and
+// its status is not 200: the body of an error status is never read, so a stalled or endless one
+// cannot hold an attempt. The connection is closed then rather than drained.
+//
+// Size. eBay's largest answer, the whole category tree, is some 6 MB; a body larger than 128 MB,
+// as it comes or once inflated, ends the attempt as a read failure as soon as the limit is passed,
+// so neither an endless body nor a small gzip bomb can take the process's memory.
 //
 // Redirects are not followed: a 3xx answer is an HTTP error with its status, so that the header
 // lines, which carry the credentials, never go to another host. A proxy is taken from the
@@ -57,7 +68,6 @@
 namespace {
 
 constexpr const char* kStepCrackUrl = "InternetCrackUrl";
-constexpr const char* kStepConnect = "InternetConnect";
 constexpr const char* kStepOpenRequest = "HttpOpenRequest";
 constexpr const char* kStepSendRequest = "HttpSendRequest";
 constexpr const char* kStepQueryInfo = "HttpQueryInfo";
@@ -65,6 +75,8 @@ constexpr const char* kStepReadFile = "InternetReadFile";
 
 constexpr int kPollMs = 100;                       // longest wait before the flags are looked at
 constexpr size_t kMaxReserve = size_t{64} << 20;   // a Content-Length is trusted up to this size
+constexpr size_t kMaxBody = size_t{128} << 20;     // largest body accepted, as sent or inflated
+constexpr const char* kBodyTooLarge = "InternetReadFile - the response is larger than 128 MB";
 
 using TClock = std::chrono::steady_clock;
 
@@ -157,10 +169,6 @@ const char* StepOfFailure(CURLcode code, TPhase phase) {
     case CURLE_UNSUPPORTED_PROTOCOL:  // once connected: a reply without status line
     case CURLE_URL_MALFORMAT:
       return phase == TPhase::Connecting ? kStepCrackUrl : kStepQueryInfo;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-      return kStepConnect;
     case CURLE_WEIRD_SERVER_REPLY:
       return kStepQueryInfo;
     default:
@@ -168,7 +176,6 @@ const char* StepOfFailure(CURLcode code, TPhase phase) {
   }
   switch (phase) {
     case TPhase::Connecting:
-      return code == CURLE_OPERATION_TIMEDOUT ? kStepConnect : kStepSendRequest;
     case TPhase::Requesting:
       return kStepSendRequest;
     case TPhase::Reading:
@@ -202,9 +209,10 @@ bool HasHeader(const std::vector<std::string>& lines, std::string_view name) {
   });
 }
 
-// "Accept-Encoding: gzip" in front of the caller's lines, which follow unchanged. Content-Type and
-// Expect are headers curl would add on its own for a body; they are suppressed unless the caller
-// gives them.
+// "Accept-Encoding: gzip" in front of the caller's lines, which follow unchanged, and the no-cache
+// pragma after them (unless the caller gives a pragma), so that no cache on the way answers for
+// eBay. Content-Type and Expect are headers curl would add on its own for a body; they are
+// suppressed unless the caller gives them.
 CURLcode BuildHeaderList(bool compression, const std::vector<std::string>& lines,
                          THeaderList& list) {
   auto append = [&list](const char* line) {
@@ -214,6 +222,7 @@ CURLcode BuildHeaderList(bool compression, const std::vector<std::string>& lines
   };
   bool ok = !compression || append("Accept-Encoding: gzip");
   for (const std::string& line : lines) ok = ok && append(line.c_str());
+  if (ok && !HasHeader(lines, "Pragma")) ok = append("Pragma: no-cache");
   if (ok && !HasHeader(lines, "Content-Type")) ok = append("Content-Type:");
   if (ok && !HasHeader(lines, "Expect")) ok = append("Expect:");
   return ok ? CURLE_OK : CURLE_OUT_OF_MEMORY;
@@ -235,14 +244,15 @@ size_t InflatedSizeHint(const std::string& in) {
   return announced <= std::min(n * 1100, kMaxReserve) ? announced : 4 * n;
 }
 
-// Inflates a gzip (or zlib) body, also one of several gzip members, into `out`.
-void InflateGzip(const std::string& in, std::string& out) {
+// Inflates a gzip (or zlib) body, also one of several gzip members, into `out`; false (and `out`
+// emptied) as soon as the inflated body would grow beyond kMaxBody.
+bool InflateGzip(const std::string& in, std::string& out) {
   out.clear();
-  if (in.empty()) return;  // an empty body stays empty
+  if (in.empty()) return true;  // an empty body stays empty
   z_stream stream{};
   if (inflateInit2(&stream, 15 + 32) != Z_OK) throw std::runtime_error("zlib: cannot inflate");
   std::unique_ptr<z_stream, TInflateEnd> end(&stream);
-  out.resize(InflatedSizeHint(in) + 1);
+  out.resize(std::min(InflatedSizeHint(in), kMaxBody) + 1);
   size_t consumed = 0, produced = 0;
   for (;;) {
     if (stream.avail_in == 0 && consumed < in.size()) {
@@ -250,7 +260,13 @@ void InflateGzip(const std::string& in, std::string& out) {
       stream.avail_in = static_cast<uInt>(std::min<size_t>(in.size() - consumed, UINT_MAX));
       consumed += stream.avail_in;
     }
-    if (produced == out.size()) out.resize(std::max<size_t>(2 * out.size(), 65536));
+    if (produced == out.size()) {
+      if (produced > kMaxBody) {
+        out = std::string();
+        return false;
+      }
+      out.resize(std::min<size_t>(std::max<size_t>(2 * out.size(), 65536), kMaxBody + 1));
+    }
     const size_t room = std::min<size_t>(out.size() - produced, UINT_MAX);
     stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
     stream.avail_out = static_cast<uInt>(room);
@@ -267,7 +283,12 @@ void InflateGzip(const std::string& in, std::string& out) {
                                (stream.msg ? stream.msg : "zlib error"));
     }
   }
+  if (produced > kMaxBody) {
+    out = std::string();
+    return false;
+  }
   out.resize(produced);
+  return true;
 }
 
 // ---- one exchange -------------------------------------------------------------------------------
@@ -279,6 +300,7 @@ struct TExchange {
   std::string Compressed;       // a gzip body as it came
   TPhase Phase = TPhase::Connecting;
   long Status = 0;  // of the final response, once its header block is complete
+  bool TooLarge = false;  // the body passed kMaxBody; the transfer was stopped
   bool EncodingSeen = false;
   bool Gzip = false;  // Content-Encoding is exactly "gzip"
   curl_off_t Sent = 0, Received = 0;
@@ -287,35 +309,52 @@ struct TExchange {
 
   std::string& Target() { return Gzip ? Compressed : *Body; }
 
-  void TakeHeaderLine(std::string_view line) {
+  // false when the transfer is to stop here.
+  bool TakeHeaderLine(std::string_view line) {
     LastActivity = TClock::now();
-    if (Phase == TPhase::Reading) return;  // trailers after the body
-    if (line.starts_with("HTTP/")) {       // a status line: a new header block begins
+    if (Phase == TPhase::Reading) return true;  // trailers after the body
+    if (line.starts_with("HTTP/")) {            // a status line: a new header block begins
       EncodingSeen = Gzip = false;
-      return;
+      return true;
     }
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
-      if (xeno::Trim(line).empty()) EndOfHeaders();
-      return;
-    }
+    if (colon == std::string_view::npos) return !xeno::Trim(line).empty() || EndOfHeaders();
     if (!EncodingSeen && xeno::SameText(xeno::Trim(line.substr(0, colon)), "Content-Encoding")) {
       EncodingSeen = true;
       Gzip = xeno::Trim(line.substr(colon + 1)) == "gzip";
     }
+    return true;
   }
 
-  void EndOfHeaders() {
+  // false when the final status is known and not 200, or its body announces itself too large.
+  bool EndOfHeaders() {
     long code = 0;
     curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &code);
-    if (code < 200) return;  // an interim response; the final one follows
+    if (code < 200) return true;  // an interim response; the final one follows
     Status = code;
     Phase = TPhase::Reading;
+    if (Status != 200) return false;
     curl_off_t length = -1;
-    if (Status == 200 &&
-        curl_easy_getinfo(Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-        length > 0)
-      Target().reserve(std::min(static_cast<size_t>(length), kMaxReserve));
+    if (curl_easy_getinfo(Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+      return true;
+    if (static_cast<uint64_t>(length) > kMaxBody) {
+      TooLarge = true;
+      return false;
+    }
+    Target().reserve(std::min(static_cast<size_t>(length), kMaxReserve));
+    return true;
+  }
+
+  // false when the body would grow beyond kMaxBody.
+  bool TakeBody(const char* data, size_t size) {
+    std::string& target = Target();
+    if (size > kMaxBody - target.size()) {
+      TooLarge = true;
+      target = std::string();
+      return false;
+    }
+    target.append(data, size);
+    return true;
   }
 };
 
@@ -327,7 +366,7 @@ int OnConnected(void* exchange, char*, char*, int, int) {
 size_t OnHeader(char* data, size_t size, size_t count, void* exchange) {
   auto* ex = static_cast<TExchange*>(exchange);
   try {
-    ex->TakeHeaderLine(std::string_view(data, size * count));
+    if (!ex->TakeHeaderLine(std::string_view(data, size * count))) return 0;
   } catch (...) {
     ex->Failure = std::current_exception();
     return 0;
@@ -338,9 +377,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* exchange) {
 size_t OnBody(char* data, size_t size, size_t count, void* exchange) {
   auto* ex = static_cast<TExchange*>(exchange);
   ex->LastActivity = TClock::now();
-  if (ex->Status != 200) return size * count;  // the body of an error status is not kept
+  if (ex->Status != 200) return 0;  // not reached: the headers of an error status end the transfer
   try {
-    ex->Target().append(data, size * count);
+    if (!ex->TakeBody(data, size * count)) return 0;
   } catch (...) {
     ex->Failure = std::current_exception();
     return 0;
@@ -402,6 +441,11 @@ CURLcode SetRequestOptions(CURL* easy, const std::string& url, const std::string
   return set.Result();
 }
 
+bool BodyTooLarge(TXenoError& err) {
+  err.Set(xeHttpLayer, kBodyTooLarge, HexCode(CURLE_FILESIZE_EXCEEDED));
+  return false;
+}
+
 std::optional<CURLcode> FinishedResult(CURLM* multi, CURL* easy) {
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &left))
@@ -415,9 +459,14 @@ bool FinishAttempt(TExchange& ex, CURLcode rc, TXenoError& err, TXenoAbortFlag* 
     err.Set(xeHttp, "HTTP Response Code", std::to_string(ex.Status));
     return false;
   }
+  if (ex.TooLarge) return BodyTooLarge(err);
   if (rc != CURLE_OK) return StepFailed(err, StepOfFailure(rc, ex.Phase), rc);
   if (ex.Phase != TPhase::Reading) return StepFailed(err, kStepQueryInfo, CURLE_WEIRD_SERVER_REPLY);
-  if (ex.Gzip) InflateGzip(ex.Compressed, *ex.Body);
+  if (ex.Gzip) {
+    const bool inflated = InflateGzip(ex.Compressed, *ex.Body);
+    ex.Compressed = std::string();
+    if (!inflated) return BodyTooLarge(err);
+  }
   if (XenoAborted(abort)) return false;
   err.Clear();
   return true;
@@ -494,7 +543,7 @@ bool TeBayCurlHTTPLayer::Attempt(const std::string& url, const std::string& meth
   } catch (...) {
     err.Set(xeHttpLayer, "unknown exception");
   }
-  if (!ok) FResponseStream.clear();  // a failed attempt leaves no partial body behind
+  if (!ok) std::string().swap(FResponseStream);  // a failed attempt leaves no partial body behind
   return ok;
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -72,6 +75,35 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
+// gzip of `size` zero bytes, made a megabyte at a time.
+std::string GzipOfZeros(size_t size) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char buffer[65536];
+  size_t left = size;
+  int flush = Z_NO_FLUSH;
+  do {
+    if (stream.avail_in == 0 && flush == Z_NO_FLUSH) {
+      const size_t piece = std::min(left, zeros.size());
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+      stream.avail_in = static_cast<uInt>(piece);
+      left -= piece;
+      if (left == 0) flush = Z_FINISH;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    deflate(&stream, flush);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+  } while (!(flush == Z_FINISH && stream.avail_out != 0));
+  deflateEnd(&stream);
+  return out;
+}
+
+constexpr size_t kMiB = size_t{1} << 20;
+
 struct TSeenRequest {
   std::string Method, Target, Body;
   httplib::Headers Headers;
@@ -111,6 +143,32 @@ class HttpLayerTest : public ::testing::Test {
                                  sink.write(std::string(1000, 'x').data(), 1000);
                                  return true;
                                });
+    });
+    // 129 MB as it comes (a type the server leaves uncompressed), with and without a length.
+    Route("/plain-announced", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(129 * kMiB, "application/octet-stream", [](size_t offset, size_t length, httplib::DataSink& sink) {
+        const std::string block(std::min(length, kMiB), 'x');
+        sink.write(block.data(), std::min(block.size(), 129 * kMiB - offset));
+        return true;
+      });
+    });
+    Route("/plain-chunked", [](const httplib::Request&, httplib::Response& res) {
+      auto sent = std::make_shared<size_t>(0);
+      res.set_chunked_content_provider("application/octet-stream", [sent](size_t, httplib::DataSink& sink) {
+        const std::string block(kMiB, 'x');
+        if (*sent >= 200 * kMiB) {
+          sink.done();
+          return true;
+        }
+        *sent += block.size();
+        return sink.write(block.data(), block.size());
+      });
+    });
+    // A 200 KB gzip body that inflates to 200 MB.
+    Route("/gzip-bomb", [](const httplib::Request&, httplib::Response& res) {
+      static const std::string bomb = GzipOfZeros(200 * kMiB);
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(bomb, "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -236,6 +294,29 @@ TEST_F(HttpLayerTest, RetriesStopAtTheFirstSuccess) {
   }
 }
 
+struct TLargeBody {
+  const char* name;
+  const char* path;
+};
+
+class HttpLayerLargeBodyTest : public HttpLayerTest, public ::testing::WithParamInterface<TLargeBody> {};
+
+TEST_P(HttpLayerLargeBodyTest, EndsTheAttemptAsAReadFailure) {
+  retries_ = 1;
+  EXPECT_FALSE(Call(Url(GetParam().path), "GET"));
+  EXPECT_EQ(err_.EType, xekTransport);
+  EXPECT_EQ(err_.ECode, "0x3F");  // CURLE_FILESIZE_EXCEEDED
+  EXPECT_EQ(err_.EStr, "HTTP Layer Error : InternetReadFile - the response is larger than 128 MB");
+  EXPECT_EQ(layer_->ResponseStream(), "");
+  EXPECT_LT(layer_->ResponseStream().capacity(), kMiB);  // the memory went back
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HttpLayerLargeBodyTest,
+                         ::testing::Values(TLargeBody{"PlainWithLength", "/plain-announced"},
+                                           TLargeBody{"PlainChunked", "/plain-chunked"},
+                                           TLargeBody{"GzipInflatingBeyondTheLimit", "/gzip-bomb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HttpLayerTest, BodyIsInflatedOnlyWhenTheEncodingIsExactlyGzip) {
   const std::string xml = XmlPayload();
   gzipped_ = Gzip(xml);
@@ -284,6 +365,7 @@ TEST_F(HttpLayerTest, HeaderLinesAndBodyArriveUnchanged) {
     EXPECT_EQ(Values(seen.Headers, "X-Line"), (TValues{"first", "second"}));
     EXPECT_EQ(Values(seen.Headers, "User-Agent"), TValues{"Virelo eBay kit"});
     EXPECT_EQ(Values(seen.Headers, "Expect"), TValues{});
+    EXPECT_EQ(Values(seen.Headers, "Pragma"), TValues{"no-cache"});
   }
 }
 
@@ -315,12 +397,18 @@ TEST_F(HttpLayerTest, TimeOutIsReportedUnderTheStepItHit) {
   }
 }
 
-TEST_F(HttpLayerTest, RefusedConnectionIsInternetConnect) {
+TEST_F(HttpLayerTest, RefusedConnectionIsHttpSendRequest) {
   retries_ = 2;
   EXPECT_FALSE(Call("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"));
   EXPECT_EQ(err_.EType, xekTransport);
   EXPECT_EQ(err_.ECode, "0x7");  // CURLE_COULDNT_CONNECT
-  EXPECT_EQ(err_.EStr, "HTTP Layer Error : InternetConnect");
+  EXPECT_EQ(err_.EStr, "HTTP Layer Error : HttpSendRequest");
+}
+
+TEST_F(HttpLayerTest, AGivenPragmaReplacesTheNoCachePragma) {
+  layer_->RequestHeaderList() = {"Pragma: akamai-x-cache-on"};
+  ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
+  EXPECT_EQ(Values(Seen().at(0).Headers, "Pragma"), std::vector<std::string>{"akamai-x-cache-on"});
 }
 
 TEST_F(HttpLayerTest, UrlThatCannotBeSplitIsInternetCrackUrl) {
@@ -385,6 +473,145 @@ TEST_F(HttpLayerTest, ConsecutiveCallsReuseTheConnection) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].RemotePort, seen[1].RemotePort);
 }
+
+// A server on a raw socket that answers every request with an error status whose body stalls or
+// trickles for a few seconds, and notes for each connection whether the client went away before
+// the body was complete. (A transport that reads such a body to its end sees it complete.)
+class TErrorBodyServer {
+ public:
+  enum class TBody { Stalled, Trickling };
+
+  TErrorBodyServer(int status, TBody body) : FStatus(status), FBody(body) {
+    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(FListener, 8);
+    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~TErrorBodyServer() {
+    FStopping = true;
+    ::shutdown(FListener, SHUT_RDWR);
+    FThread.join();
+    ::close(FListener);
+  }
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/ws/api.dll"; }
+  // One entry per connection: true when the client left before the body was complete. Waits
+  // (a generous while) until `connections` have been answered.
+  std::vector<bool> ClientLeftEarly(size_t connections) {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FAnswered.wait_for(lock, 30s, [&] { return FLeftEarly.size() >= connections; });
+    return FLeftEarly;
+  }
+
+ private:
+  static constexpr int kBodyBytes = 200;
+  static constexpr auto kBodyTime = 4s;
+
+  void Serve() {
+    while (!FStopping) {
+      const int fd = ::accept(FListener, nullptr, nullptr);
+      if (fd < 0) return;
+      const bool leftEarly = Answer(fd);
+      ::close(fd);
+      {
+        std::lock_guard<std::mutex> guard(FMutex);
+        FLeftEarly.push_back(leftEarly);
+      }
+      FAnswered.notify_all();
+    }
+  }
+
+  static bool ReadRequest(int fd) {
+    std::string request;
+    char buffer[4096];
+    size_t headerEnd = std::string::npos;
+    size_t length = 0;
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      request.append(buffer, static_cast<size_t>(n));
+      if (headerEnd == std::string::npos && (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
+        const size_t field = request.find("Content-Length: ");
+        if (field != std::string::npos && field < headerEnd) length = std::stoul(request.substr(field + 16));
+      }
+      if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + length) return true;
+    }
+  }
+
+  // True when the peer has closed the connection, waiting up to `wait` for it.
+  static bool PeerClosed(int fd, std::chrono::milliseconds wait) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_PEEK) <= 0;
+  }
+
+  bool Answer(int fd) {
+    if (!ReadRequest(fd)) return true;
+    const std::string head = "HTTP/1.1 " + std::to_string(FStatus) + " Failure\r\nContent-Type: text/html\r\n"
+                             "Content-Length: " + std::to_string(kBodyBytes) + "\r\n\r\n";
+    if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) < 0) return true;
+    const auto end = std::chrono::steady_clock::now() + kBodyTime;
+    int sent = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (FBody == TBody::Trickling && sent < kBodyBytes - 1) {
+        if (::send(fd, "x", 1, MSG_NOSIGNAL) < 0) return true;
+        ++sent;
+      }
+      if (PeerClosed(fd, 20ms)) return true;
+    }
+    const std::string rest(static_cast<size_t>(kBodyBytes - sent), 'x');
+    ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+    return false;  // the body came whole: the client did not leave early
+  }
+
+  int FStatus;
+  TBody FBody;
+  int FListener = -1;
+  int FPort = 0;
+  std::atomic<bool> FStopping{false};
+  std::thread FThread;
+  std::mutex FMutex;
+  std::condition_variable FAnswered;
+  std::vector<bool> FLeftEarly;
+};
+
+struct TErrorBodyCase {
+  const char* name;
+  int status;
+  TErrorBodyServer::TBody body;
+};
+
+class HttpLayerErrorBodyTest : public ::testing::TestWithParam<TErrorBodyCase> {};
+
+TEST_P(HttpLayerErrorBodyTest, TheAttemptEndsWithTheStatusBeforeTheBody) {
+  TErrorBodyServer server(GetParam().status, GetParam().body);
+  TeBayCurlHTTPLayer layer;
+  TXenoError err;
+  TXenoAbortFlag abort{false};
+  layer.RequestStream() = "<GetCategoriesRequest/>";
+  EXPECT_FALSE(layer.Call(server.Url(), "POST", true, 60, 3, err, &abort));
+  EXPECT_EQ(err.EType, xekTransport);
+  EXPECT_EQ(err.ECode, std::to_string(GetParam().status));
+  EXPECT_EQ(err.EStr, "HTTP Error : HTTP Response Code");
+  EXPECT_EQ(layer.ResponseStream(), "");
+  EXPECT_EQ(server.ClientLeftEarly(3), (std::vector<bool>{true, true, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HttpLayerErrorBodyTest,
+    ::testing::Values(TErrorBodyCase{"Status503Stalled", 503, TErrorBodyServer::TBody::Stalled},
+                      TErrorBodyCase{"Status503Trickling", 503, TErrorBodyServer::TBody::Trickling},
+                      TErrorBodyCase{"Status500Stalled", 500, TErrorBodyServer::TBody::Stalled},
+                      TErrorBodyCase{"Status404Trickling", 404, TErrorBodyServer::TBody::Trickling},
+                      TErrorBodyCase{"Status302Stalled", 302, TErrorBodyServer::TBody::Stalled}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpLayerTlsTest, UntrustedCertificateIsRefused) {
   const auto dir = std::filesystem::temp_directory_path() / ("virelo-tls-" + std::to_string(getpid()));
