@@ -280,7 +280,15 @@ uint32_t TeBay::RequestDuration() const {
   return FRequestDuration;
 }
 
-std::string TeBay::RequestType() const { return FRequestType; }
+std::string TeBay::RequestType() const {
+  std::lock_guard lock(FRequestTypeLock);
+  return FRequestType;
+}
+
+void TeBay::SetRequestType(std::string requestType) {
+  std::lock_guard lock(FRequestTypeLock);
+  FRequestType = std::move(requestType);
+}
 
 void TeBay::SetSession(TeBaySession* session) {
   CheckNotBusy();
@@ -385,6 +393,7 @@ void TeBay::XMLResponseToStream(std::ostream& to, bool xmlDeclaration, const std
 
 void TeBay::XMLRequestToFile(const std::string& fileName, bool xmlDeclaration, const std::string& encoding,
                              bool bom) const {
+  CheckNotBusy();  // before the file is opened: a busy component changes nothing
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   if (!file) throw std::runtime_error("Cannot create file \"" + fileName + "\"");
   XMLRequestToStream(file, xmlDeclaration, encoding, bom);
@@ -392,6 +401,7 @@ void TeBay::XMLRequestToFile(const std::string& fileName, bool xmlDeclaration, c
 
 void TeBay::XMLResponseToFile(const std::string& fileName, bool xmlDeclaration, const std::string& encoding,
                               bool bom) const {
+  CheckNotBusy();  // before the file is opened: a busy component changes nothing
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   if (!file) throw std::runtime_error("Cannot create file \"" + fileName + "\"");
   XMLResponseToStream(file, xmlDeclaration, encoding, bom);

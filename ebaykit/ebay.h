@@ -171,10 +171,13 @@ class TeBay {
   using TAckReader = std::function<TAckOutcome()>;
   // Reads the transport's body into the response and classifies it by its acknowledgement.
   bool ReadResponse(const TAckReader& readAck);
+  void SetRequestType(std::string requestType);
 
   std::unique_ptr<TXWSDLClass> FRequest;
   std::unique_ptr<TXWSDLClass> FResponse;
+  // Written by the worker at the start of each call and read from any thread: under its lock.
   std::string FRequestType;
+  mutable std::mutex FRequestTypeLock;
   TXenoAbortFlag FAbort{false};
   bool FSuccess = false;
   TXenoError FErr;

@@ -35,7 +35,7 @@ bool TCustomeBayFinding::IsSessionValid() {
 
 bool TCustomeBayFinding::DoCall() {
   if (FAbort) return false;
-  FRequestType = OperationName(FRequest->ClassName());
+  SetRequestType(OperationName(FRequest->ClassName()));
   const TeBaySession& session = *Session();
   const std::vector<std::string> headers = {
       "X-EBAY-SOA-OPERATION-NAME: " + FRequestType,

@@ -40,7 +40,7 @@ bool TCustomeBayTrading::IsSessionValid() {
 bool TCustomeBayTrading::DoCall() {
   if (FRequest->ClassInfo().InheritsFrom(TeBayT_EPSRequestType::TypeInfo)) return UploadPicture();
   if (FAbort) return false;
-  FRequestType = CallName(FRequest->ClassName());
+  SetRequestType(CallName(FRequest->ClassName()));
   const TeBaySession& session = *Session();
   std::vector<std::string> headers;
   const std::string oauth = session.OAuth();
@@ -113,7 +113,7 @@ bool QuotedValue(const std::string& answer, const std::string& key, std::string&
 }  // namespace
 
 bool TCustomeBayTrading::UploadPicture() {
-  FRequestType = "EPS";
+  SetRequestType("EPS");
   if (FAbort) return false;
   FErr.Set(xeNone);
   auto* request = static_cast<TeBayT_EPSRequestType*>(FRequest.get());

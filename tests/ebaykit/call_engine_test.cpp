@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -138,6 +142,24 @@ TEST(CallEngine, StartWhileBusyRaisesAndLeavesTheCallAlone) {
   EXPECT_EQ(c.RequestType(), c.RequestType());  // never busy-checked
   c.Abort();
   EXPECT_FALSE(c.Busy());
+}
+
+TEST(CallEngine, CapturesToFilesWhileBusyRaiseAndLeaveTheFilesAlone) {
+  TestServer server;
+  TTestComponent c(server.Url("/slow"));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("virelo-capture-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string request = (folder / "request.xml").string(), response = (folder / "response.xml").string();
+  for (const std::string& file : {request, response}) std::ofstream(file, std::ios::binary) << "earlier capture";
+  ASSERT_TRUE(c.Start());
+  EXPECT_THROW(c.XMLRequestToFile(request, true, "UTF-8", false), EeBayBusy);
+  EXPECT_THROW(c.XMLResponseToFile(response, true, "UTF-8", false), EeBayBusy);
+  c.Abort();
+  for (const std::string& file : {request, response}) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier capture") << file;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CallEngine, AbortDuringSlowBodyEndsPromptlyWithOnlyOnError) {
