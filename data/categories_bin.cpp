@@ -1,9 +1,11 @@
 #include "data/categories_bin.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -142,7 +144,12 @@ bool LoadCategoriesBin(const std::string& fileName, TCategoryTable& table, std::
     error = "cannot open " + fileName;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {  // not a readable file (a folder, say)
+    return Fail(error, (std::string("cannot read: ") + e.what()).c_str());
+  }
   if (bytes.size() < 4) return Fail(error, "file is truncated");
   const size_t body = bytes.size() - 4;
   uint32_t stored = 0;
@@ -165,19 +172,23 @@ bool LoadCategoriesBin(const std::string& fileName, TCategoryTable& table, std::
 
 void SaveCategoriesBin(const std::string& fileName, const TCategoryTable& table) {
   const std::string bytes = Serialize(table);
-  const std::string temp = fileName + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write " + temp);
+  // A name of its own for every writer, so that two programs saving at once cannot mix their
+  // bytes; the temporary file never outlives a failed save.
+  std::string temp = fileName + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot write " + fileName + ": " + std::strerror(errno));
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
-  const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw std::runtime_error("cannot write " + fileName);
+  bool ok = written == bytes.size() && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) ok = false, error = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw std::runtime_error("cannot write " + fileName + ": " + std::strerror(error));
   }
 }

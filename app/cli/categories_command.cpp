@@ -23,6 +23,7 @@ int Refresh(TDMDB& dm) {
   while (!done) XenoWaitForCompletions(std::chrono::milliseconds(100));
   if (outcome == TRefreshOutcome::Failed) return kExitEbayError;  // the message was shown already
   if (outcome == TRefreshOutcome::Updated && dm.CategoriesUpdated) {
+    dm.CategoriesUpdated = false;  // written here, once, and not again when the data module goes
     dm.SaveCategories();
     dm.SaveCategoryUpdateTime();
   }

@@ -65,6 +65,15 @@ TEST_F(CliFixture, CategoriesRefreshListAndPath) {
   EXPECT_TRUE(again.Out.startsWith("Aktualisierung nicht notwendig"));
 }
 
+TEST_F(CliFixture, ACacheThatCannotBeWrittenIsReportedOnceAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(QDir(Config.path()).mkpath("Virelo/Categories.bin"));  // a folder where the file belongs
+  const TCliRun refresh = Run({"categories", "refresh"});
+  EXPECT_NE(refresh.ExitCode, 0);
+  EXPECT_EQ(refresh.Err.count("cannot write"), 1) << refresh.Err.toStdString();
+  const QStringList left = QDir(Config.path() + "/Virelo").entryList({"Categories.bin*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_EQ(left, QStringList{"Categories.bin"}) << left.join(' ').toStdString();
+}
+
 TEST_F(CliFixture, SearchPrintsTheResultTable) {
   const TCliRun run = Run({"search", "--keywords", "-zzqxj", "--no"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();

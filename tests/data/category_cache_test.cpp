@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -125,6 +126,16 @@ TEST(CategoriesBin, DamagedFilesLeaveTheCacheEmpty) {
   TCategoryTable table;
   std::string error;
   EXPECT_FALSE(LoadCategoriesBin(file + ".missing", table, error));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.bin"));  // a folder where the file belongs
+  EXPECT_FALSE(LoadCategoriesBin((dir.path() + "/Folder.bin").toStdString(), table, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(CategoriesBin, ASaveThatFailsLeavesNoTemporaryFileBehind) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Categories.bin"));  // the rename cannot replace a folder
+  EXPECT_THROW(SaveCategoriesBin((dir.path() + "/Categories.bin").toStdString(), SmallTree()), std::runtime_error);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Categories.bin"});
 }
 
 }  // namespace
