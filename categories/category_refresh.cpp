@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/heap_tuning.h"
+
 namespace {
 
 // eBay writes its update time with milliseconds, the settings keep it to the second: two times
@@ -103,6 +105,7 @@ void TCategoryRefresh::CategoriesError() { Finish(TRefreshOutcome::Failed); }
 void TCategoryRefresh::Finish(TRefreshOutcome outcome, std::optional<TTaskMessage> message) {
   // Idle first, so that the window is usable again while the message is on screen.
   FRunning = false;
+  platform::ReturnFreedMemory();  // the answers' object trees are gone
   if (FHooks.SetControlsEnabled) FHooks.SetControlsEnabled(true);
   if (message) FDM.Presenter().Show(*message);
   if (FHooks.Finished) FHooks.Finished(outcome);

@@ -14,4 +14,6 @@ void KeepFreedMemoryForReuse() {
   });
 }
 
+void ReturnFreedMemory() { malloc_trim(0); }
+
 }  // namespace platform

@@ -9,4 +9,9 @@ namespace platform {
 // cost more than the work itself. Applies to the whole process; safe to call more than once.
 void KeepFreedMemoryForReuse();
 
+// Hands the freed memory the heap keeps back to the system. A program that stays open for hours
+// calls it when a piece of work is done (a search, a category refresh), so that it does not hold
+// the peak of its last call for good.
+void ReturnFreedMemory();
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/heap_tuning.h"
 #include "platform/timezone.h"
 #include "search/format_thousands.h"
 #include "search/marketplaces.h"
@@ -27,6 +28,7 @@ TSearchRun::TSearchRun(TDMDB& dm, THooks hooks, QLocale locale)
 void TSearchRun::EnableControls(bool enable) {
   FRunning = !enable;
   if (FHooks.EnableControls) FHooks.EnableControls(enable);
+  if (enable) platform::ReturnFreedMemory();  // the pages read are gone; so goes their memory
 }
 
 void TSearchRun::SetStatusText(const QString& text) {
