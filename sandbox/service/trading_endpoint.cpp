@@ -1,5 +1,8 @@
 #include "sandbox/service/trading_endpoint.h"
 
+#include <string_view>
+
+#include "platform/heap_tuning.h"
 #include "sandbox/service/categories_request.h"
 #include "sandbox/service/categories_response.h"
 #include "sandbox/service/site_ids.h"
@@ -37,7 +40,21 @@ Answer TradingEndpoint::Serve(const httplib::Request& request, const AckFault& f
   if (fault.Ack == AckFault::Kind::Failure) return refuse(InjectedTradingError(fault));
   std::optional<TradingError> warning;
   if (fault.Ack == AckFault::Kind::Warning) warning = InjectedTradingError(fault);
+  if (read->ReturnAll && !warning) return {200, kXmlContentType, WholeTreeAnswer(now)};
   return {200, kXmlContentType, WriteCategoriesAnswer(tree_, read->ReturnAll, now, warning)};
+}
+
+std::string TradingEndpoint::WholeTreeAnswer(UtcMillis now) const {
+  std::call_once(wholeTreeWritten_, [this] {
+    wholeTree_ = WriteCategoriesAnswer(tree_, true, 0, std::nullopt);
+    platform::ReturnFreedMemory();  // the object tree the document was written from
+  });
+  std::string answer = wholeTree_;
+  static constexpr std::string_view kOpen = "<Timestamp>";
+  const size_t at = answer.find(kOpen);
+  const std::string stamp = FormatIsoUtc(now);  // always 24 characters, as the one written
+  if (at != std::string::npos) answer.replace(at + kOpen.size(), stamp.size(), stamp);
+  return answer;
 }
 
 }  // namespace sandbox

@@ -42,6 +42,21 @@ TEST_F(TradingTest, WithoutDetailLevelOnlyTheTreesSummary) {
   EXPECT_FALSE(response.Build()->IsNull());
 }
 
+TEST_F(TradingTest, EveryWholeTreeAnswerCarriesTheTimeOfItsOwnRequest) {
+  trading.GetCategories().Request()->DetailLevel()->New()->set_ReturnAll();
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    const UtcMillis before = NowMillis() / kSecond * kSecond;
+    auto& response = Run();
+    const UtcMillis after = NowMillis();
+    const std::optional<UtcMillis> stamp = ParseIsoUtc(response.Timestamp()->W3CStringValue());
+    ASSERT_TRUE(stamp.has_value()) << response.Timestamp()->W3CStringValue();
+    EXPECT_GE(*stamp, before);
+    EXPECT_LE(*stamp, after);
+    EXPECT_EQ(response.CategoryArray()->Category()->Count(), 200);
+  }
+}
+
 TEST_F(TradingTest, ReturnAllGivesTheWholeTreeAsEbayLinksIt) {
   trading.GetCategories().Request()->DetailLevel()->New()->set_ReturnAll();
   auto& response = Run();
