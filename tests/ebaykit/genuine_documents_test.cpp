@@ -2,6 +2,8 @@
 // response classes of their calls, the dump view of object trees, and ebaykit-dump end to end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "case_name.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,7 +177,14 @@ TEST_P(GenuineDocumentTest, ReadsEveryValueIntoTheCallsResponseClass) {
   EXPECT_EQ(debug.lines, expectedDebug);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GenuineDocumentTest, ::testing::ValuesIn(kGenuineDocuments));
+// The fixture's file name without ".xml".
+std::string DocumentName(const char* file) {
+  const std::string name = file;
+  return CaseName(name.substr(0, name.rfind(".xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GenuineDocumentTest, ::testing::ValuesIn(kGenuineDocuments),
+                         [](const auto& info) { return DocumentName(info.param.File); });
 
 TEST(GenuineDocuments, TypedValuesReadFromTheTolkienPage) {
   TeBayF_FindItemsAdvancedResponse page;
@@ -246,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                                           "findItemsByKeywords", "findItemsByKeywordsResponse", kFindingNamespace},
                       NoNamespaceDocument{
                           "trading-GetCategories-response-ReturnAll-LevelLimit2-12categories-no-default-ns.xml", T,
-                          "GetCategories", "GetCategoriesResponse", kTradingNamespace}));
+                          "GetCategories", "GetCategoriesResponse", kTradingNamespace}),
+    [](const auto& info) { return DocumentName(info.param.File); });
 
 // ---------------------------------------------------------------------------------------------
 // The dump view

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+
+#include "case_name.h"
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredValueCase{"k=a\xFF" "b", "a\xEF\xBF\xBD" "b"},
                       StoredValueCase{"k=cut\xE2\x82", "cut\xEF\xBF\xBD"},
                       StoredValueCase{";k=commented out", "<default>"},
-                      StoredValueCase{"k", "<default>"}));
+                      StoredValueCase{"k", "<default>"}),
+    [](const auto& info) { return CaseName(info.param.line); });
 
 TEST_F(ProfileTest, ValueIsLimitedTo2047BytesAfterQuotesAreRemoved) {
   TIniFile ini(path_);
@@ -160,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"0x-1", kDefault}, IntegerCase{"-0x10", kDefault},
                       IntegerCase{"$1F", kDefault}, IntegerCase{"12abc", kDefault},
                       IntegerCase{"1.5", kDefault}, IntegerCase{"", kDefault},
-                      IntegerCase{"+-3", kDefault}));
+                      IntegerCase{"+-3", kDefault}),
+    [](const auto& info) { return CaseName(info.param.stored); });
 
 TEST_F(ProfileTest, BoolsAreWrittenAsOneAndZeroAndReadAsNonZeroInteger) {
   TIniFile ini(path_);

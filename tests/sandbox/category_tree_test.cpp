@@ -63,7 +63,8 @@ TEST_P(CategoryShapeTest, FollowsTheTreeRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CategoryShapeTest,
-                         ::testing::Values(0, 1, 30, 31, 2000, 40000, 50000));
+                         ::testing::Values(0, 1, 30, 31, 2000, 40000, 50000),
+                         [](const auto& info) { return "Categories" + std::to_string(info.param); });
 
 TEST(CategoryGeneratorTest, LargeTreesUseAllSixLevelsAndGermanTopLevelNames) {
   const CategoryTree tree = GenerateCategoryTree({1, 40000});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "tests/sandbox/tiny_catalogue.h"
 
 namespace sandbox {
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"FreeShippingOnly", {"true"}},
                     {"Condition", {"New"}},
                     {"HideDuplicateItems", {"true"}}},
-                   "G"}));
+                   "G"}),
+    [](const auto& info) { return CaseName(info.param.family); });
 
 TEST(CategoryFilterTest, IncludesDescendantsAndSecondaryCategories) {
   const TinyCatalogue catalogue;

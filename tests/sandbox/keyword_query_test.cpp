@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "tests/sandbox/tiny_catalogue.h"
 
 namespace sandbox {
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         // description search also looks into subtitle and description
         KeywordCase{"rechnung", false, ""}, KeywordCase{"rechnung", true, "AJ"},
         KeywordCase{"nichtraucherhaushalt", true, "B"}, KeywordCase{"\"iphone mit\"", true, ""},
-        KeywordCase{"handy -kaum", true, ""}));
+        KeywordCase{"handy -kaum", true, ""}),
+    [](const auto& info) {
+      return CaseName(std::string(info.param.keywords) + (info.param.descriptionSearch ? " in descriptions" : ""));
+    });
 
 }  // namespace
 }  // namespace sandbox

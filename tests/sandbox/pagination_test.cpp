@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalsCase{15000, 100, 101, 150, 0},    // ... and no more
                       TotalsCase{250, 500, 1, 3, 100},        // at most 100 per page
                       TotalsCase{7, 0, 1, 7, 1},              // at least one per page
-                      TotalsCase{7, 3, 0, 3, 3}));            // page 0 reads as page 1
+                      TotalsCase{7, 3, 0, 3, 3}),             // page 0 reads as page 1
+    [](const auto& info) {
+      return "Entries" + std::to_string(info.param.entries) + "PerPage" + std::to_string(info.param.perPage) + "Page" +
+             std::to_string(info.param.page);
+    });
 
 // Every entry is served on some page, and a page that repeats starts with its predecessor's last.
 TEST(PageRepeatTest, RepeatedEntriesNeverCostAnEntry) {

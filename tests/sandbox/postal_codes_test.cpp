@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace sandbox {
 namespace {
 
@@ -30,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PostalCase{"GB", "12345", false}, PostalCase{"CA", "K1A 0B1", true},
                       PostalCase{"NL", "1012 AB", true}, PostalCase{"PL", "00-950", true},
                       PostalCase{"PL", "00950", false}, PostalCase{"HK", "KLN", true},
-                      PostalCase{"HK", "", false}, PostalCase{"XX", "12345", false}));
+                      PostalCase{"HK", "", false}, PostalCase{"XX", "12345", false}),
+    [](const auto& info) {
+      return CaseName(std::string(info.param.country) + " " + info.param.code + (info.param.valid ? " valid" : " invalid"));
+    });
 
 TEST(PostalDistanceTest, CodesWithALongerCommonBeginningLieCloser) {
   const auto km = [](const char* a, const char* b) {
