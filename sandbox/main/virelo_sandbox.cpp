@@ -1,4 +1,5 @@
 // virelo-sandbox: serves the local eBay-compatible service until SIGINT or SIGTERM.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -59,6 +60,10 @@ int Serve(const sandbox::ServiceOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answers of several megabytes (the whole category tree) are built and sent on many threads at
+  // once; kept in each thread's heap after sending, they would add up. From 1 MB on, memory comes
+  // straight from the system and goes straight back.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const auto parsed = sandbox::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     std::cerr << "virelo-sandbox: " << *problem << "\n" << sandbox::UsageText();
