@@ -178,7 +178,7 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   const QRect button = FilterButtonRect(logicalIndex);
   const bool filtered = !button.isNull() && !FModel->ColumnFilter(logicalIndex).IsEmpty();
   const bool showButton = !button.isNull() && (filtered || logicalIndex == FHoverSection);
-  const bool sorted = sortIndicatorSection() == logicalIndex;
+  const bool sorted = FModel->SortColumn() == logicalIndex;
   const int reserved = (showButton ? kFilterButtonWidth : 0) + (sorted ? kSortArrowWidth : 0);
   QStyleOptionHeader opt;
   initStyleOption(&opt);
@@ -198,7 +198,7 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     const int x = rect.right() - (showButton ? kFilterButtonWidth : 0) - kSortArrowWidth / 2 - 1;
     const int y = rect.center().y();
     QPolygon arrow;
-    if (sortIndicatorOrder() == Qt::AscendingOrder) arrow << QPoint(x - 4, y + 2) << QPoint(x + 4, y + 2) << QPoint(x, y - 3);
+    if (FModel->SortOrder() == Qt::AscendingOrder) arrow << QPoint(x - 4, y + 2) << QPoint(x + 4, y + 2) << QPoint(x, y - 3);
     else arrow << QPoint(x - 4, y - 2) << QPoint(x + 4, y - 2) << QPoint(x, y + 3);
     painter->setBrush(palette().color(QPalette::ButtonText));
     painter->drawPolygon(arrow);

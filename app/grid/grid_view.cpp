@@ -19,6 +19,7 @@ namespace {
 constexpr int kPictureCacheKilobytes = 32 * 1024;
 constexpr int kBorderGrip = 3;
 constexpr int kSmallestRowHeight = 8;
+constexpr int kTextMargin = 3;
 
 }  // namespace
 
@@ -49,8 +50,12 @@ QSize TGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
 void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int row = FModel->SourceRow(index);
   const TGridKind kind = row >= 0 ? FModel->Columns()[static_cast<size_t>(index.column())].Kind : TGridKind::Text;
-  if (kind != TGridKind::YesNo && kind != TGridKind::Picture) {
+  if (row < 0) {
     QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  if (kind != TGridKind::YesNo && kind != TGridKind::Picture) {
+    PaintText(painter, option, index);
     return;
   }
   QStyleOptionViewItem opt = option;
@@ -77,6 +82,41 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->save();
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->drawPixmap(target, picture);
+  painter->restore();
+}
+
+// Text cells are painted here rather than by the style: the countdown repaints every visible
+// cell once a second, and the style's general item layout costs most of that time.
+void TGridDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool selected = option.state & QStyle::State_Selected;
+  const QVariant background = index.data(Qt::BackgroundRole);
+  if (selected) {
+    const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+  } else if (background.isValid()) {
+    painter->fillRect(option.rect, background.value<QBrush>());
+  }
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;
+  const QVariant font = index.data(Qt::FontRole);
+  const QFont& f = font.isValid() ? *static_cast<const QFont*>(font.constData()) : option.font;
+  QColor colour;
+  if (selected) {
+    colour = option.palette.color(QPalette::HighlightedText);
+  } else if (const QVariant fg = index.data(Qt::ForegroundRole); fg.isValid()) {
+    colour = fg.value<QBrush>().color();
+  } else {
+    colour = option.palette.color(QPalette::Text);
+  }
+  const QVariant align = index.data(Qt::TextAlignmentRole);
+  const Qt::Alignment alignment = align.isValid() ? align.value<Qt::Alignment>() : Qt::AlignLeft | Qt::AlignVCenter;
+  const QRect room = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+  const QFontMetrics metrics = font.isValid() ? QFontMetrics(f) : option.fontMetrics;
+  painter->save();
+  painter->setFont(f);
+  painter->setPen(colour);
+  const QString shown = metrics.horizontalAdvance(text) > room.width() ? metrics.elidedText(text, Qt::ElideRight, room.width()) : text;
+  painter->drawText(room, static_cast<int>(alignment), shown);
   painter->restore();
 }
 
@@ -208,7 +248,7 @@ bool TGridView::ShowCellHint(QHelpEvent* event) {
   if (text.isEmpty()) return false;
   QFont f = font();
   if (const QVariant fv = FModel->data(i, Qt::FontRole); fv.isValid()) f = fv.value<QFont>();
-  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  const int margin = 2 * kTextMargin;
   if (QFontMetrics(f).horizontalAdvance(text) <= visualRect(i).width() - margin) return false;
   QToolTip::showText(event->globalPos(), text, viewport(), visualRect(i));
   return true;

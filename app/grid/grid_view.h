@@ -32,6 +32,8 @@ class TGridDelegate : public QStyledItemDelegate {
   QPixmap Picture(const QByteArray& bytes) const;
 
  private:
+  void PaintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
   TGridModel* FModel;
   int FRowHeight = 0;
   mutable QCache<quint64, QPixmap> FPictures;
