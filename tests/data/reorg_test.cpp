@@ -166,6 +166,7 @@ TEST_F(Rebuild, RestoresTheCursorAlsoWhenItFails) {
   int argc = 1;
   char name[] = "data_tests";
   char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   {
     TBusyCursor busy;
