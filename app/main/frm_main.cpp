@@ -1,0 +1,499 @@
+#include "app/main/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFont>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/main/instance_lock.h"
+#include "app/main/main_actions.h"
+#include "app/main/main_window_rules.h"
+#include "ebaykit/xeno_completion_queue.h"
+#include "platform/profile.h"
+#include "platform/timezone.h"
+#include "shell/kiv_ini_files.h"
+#include "shell/project_globals.h"
+#include "shell/ui/task_dialog.h"
+
+// The icons live in this static library; their resource must be registered by hand.
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+
+const QString kSection = QStringLiteral("FrmMain");
+const QString kCaption = QStringLiteral("%1 - Blitzschnelle Suche bei eBay");
+const QString kProductName = QStringLiteral("Virelo");
+// STAND-IN: the maker's homepage comes from the maker facts of the settings dialog when they land.
+const QString kHomepageStandIn = QStringLiteral("https://www.virelo.de");
+
+constexpr QSize kDesignClientSize(1005, 614);
+constexpr QSize kMinimumSize(830, 500);
+constexpr QPoint kDesignPosition(57, 120);
+constexpr int kCheckUpdateIntervalDays = 7;
+
+platform::TDateTime NowLocal() {
+  return platform::IncMilliSecond(platform::NowUTC(), -static_cast<int64_t>(platform::CurrentTimeZoneBias()) * 60000);
+}
+
+// The commands that follow the idle state directly (the item commands follow UpdateItemActions).
+const char* const kIdleOnlyActions[] = {"ActLoadSearch", "ActSaveSearch",   "ActResetOptions",    "ActDlgFieldSort",
+                                        "ActFilterRow",  "ActGroupPanel",   "ActHelpInfo",        "ActCheckUpdate",
+                                        "ActDownloadPictures", "ActSwitchRowHeight"};
+
+const char* const kItemActions[] = {"ActOpenAuction", "ActOpenBewertungen", "ActOpenArtikel", "ActOpenGebotsübersicht",
+                                    "ActOpenShop",    "ActMailURLs",        "ActCopy"};
+
+}  // namespace
+
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrmMain"));
+  InitIconResources();
+  // The kit's completions are run from the event loop of this (the GUI) thread.
+  XenoSetWakeUpHook([] {
+    QMetaObject::invokeMethod(qApp, [] { XenoDrainCompletions(); }, Qt::QueuedConnection);
+  });
+  CreateActions();
+  CreateRibbon();
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FPnlTop = new TMaskPanel(central);
+  column->addWidget(FPnlTop);
+  // STAND-IN: the result grid Grd with its view comes from app/grid when it lands.
+  FGrd = new QWidget(central);
+  FGrd->setObjectName(QStringLiteral("Grd"));
+  FGrd->setAutoFillBackground(true);
+  column->addWidget(FGrd, 1);
+  setCentralWidget(central);
+  setMenuWidget(FRibbon);
+  CreateStatusBar();
+  FTimerUpdateCountDown.setInterval(1000);
+  connect(&FTimerUpdateCountDown, &QTimer::timeout, FGrd, qOverload<>(&QWidget::update));
+  resize(kDesignClientSize);
+  setMinimumSize(kMinimumSize);
+  move(kDesignPosition);
+  FormCreate();
+}
+
+TFrmMain::~TFrmMain() {
+  // FormDestroy: the search stops before the data module it uses goes.
+  FSearchRun.reset();
+  FDMDB.reset();
+}
+
+QAction* TFrmMain::Action(const QString& name) const { return FActions.value(name); }
+
+QStatusBar* TFrmMain::StatusBar() const { return statusBar(); }
+
+void TFrmMain::FormCreate() {
+  FEnableControls = true;
+  FStatusBarText.clear();
+  CreateInstanceLockFile(QApplication::applicationName().isEmpty() ? kProductName : QApplication::applicationName());
+  if (IniFileName().isEmpty()) InitIniFileName();
+  FPresenter = std::make_unique<TTaskDialogPresenter>(this);
+  FDMDB = std::make_unique<TDMDB>(*FPresenter);
+  // STAND-IN: the settings dialog FrmInfo is created here when it lands.
+  setWindowTitle(kCaption.arg(kProductName));
+  SetImageLists(0);
+  // STAND-IN: the saved-search database (folder, tables, reorganisation, QrySearches) opens here.
+  // STAND-IN: DMDB.FillCbxCategories fills the mask's category box here.
+  CreateSearchRun();
+  ConnectHandlers();
+  ConnectFeatureHandlers();
+  LoadSettings();
+  // STAND-IN: LoadOptions of the settings dialog runs here.
+  ApplyDisplayOptions();
+}
+
+void TFrmMain::CreateActions() {
+  for (QAction* action : CreateMainActions(this)) FActions.insert(action->objectName(), action);
+  addActions(FActions.values());
+}
+
+void TFrmMain::CreateRibbon() {
+  FRibbon = new TRibbon(this);
+  TRibbonGroup* search = FRibbon->AddGroup(QStringLiteral("Suche"), QStringLiteral("S"));
+  search->AddLarge(Action("ActSearch"), QStringLiteral("S"), 82);
+  search->AddSmall(Action("ActLoadSearch"));
+  search->AddSmall(Action("ActSaveSearch"));
+  search->NewColumn();
+  search->AddSmall(Action("ActResetOptions"), QStringLiteral("L"));
+  search->AddSmall(Action("ActCancel"), QStringLiteral("X"));
+
+  TRibbonGroup* item = FRibbon->AddGroup(QStringLiteral("Artikel"), QStringLiteral("A"));
+  item->AddLarge(Action("ActOpenAuction"), QStringLiteral("A"));
+  item->AddSmall(Action("ActOpenGebotsübersicht"));
+  item->AddSmall(Action("ActMailURLs"), QStringLiteral("M"));
+  TRibbonButton* copy = item->AddSmall(Action("ActCopy"));
+  FCopyMenu = new QMenu(copy);
+  QFont bold = Action("ActCopyURL")->font();
+  bold.setBold(true);
+  Action("ActCopyURL")->setFont(bold);
+  FCopyMenu->addAction(Action("ActCopyURL"));
+  FCopyMenu->addAction(Action("ActCopyNr"));
+  copy->setMenu(FCopyMenu);
+  copy->setPopupMode(QToolButton::MenuButtonPopup);
+  FRibbon->AddMenuKeyTip(QStringLiteral("C"), Action("ActCopyURL"), copy);
+
+  TRibbonGroup* seller = FRibbon->AddGroup(QStringLiteral("Verkäufer"));
+  seller->AddSmall(Action("ActOpenBewertungen"));
+  seller->AddSmall(Action("ActOpenArtikel"));
+  seller->AddSmall(Action("ActOpenShop"));
+
+  TRibbonGroup* results = FRibbon->AddGroup(QStringLiteral("Ergebnisliste"), QStringLiteral("E"));
+  results->AddSmall(Action("ActDlgFieldSort"), QStringLiteral("W"));
+  results->AddSmall(Action("ActFilterRow"), QStringLiteral("F"));
+  results->AddSmall(Action("ActGroupPanel"), QStringLiteral("G"), QStringLiteral("Gruppierung"));
+  results->AddSmall(Action("ActDownloadPictures"));
+  results->AddSmall(Action("ActSwitchRowHeight"));
+  auto* exportAction = new QAction(QIcon(QStringLiteral(":/icons/export.svg")), QStringLiteral("Exportieren"), this);
+  exportAction->setObjectName(QStringLiteral("ActBarSubItemExport"));
+  const QString exportHint = QStringLiteral("Ergebnisliste in Zwischenablage kopieren oder als Datei speichern");
+  exportAction->setToolTip(exportHint);
+  exportAction->setStatusTip(exportHint);
+  FBarSubItemExport = results->AddSmall(exportAction);
+  FBarSubItemExport->setObjectName(QStringLiteral("BarSubItemExport"));
+  FExportMenu = new QMenu(FBarSubItemExport);
+  FExportMenu->addAction(Action("ActCopyTableToClipboard"));
+  FExportMenu->addAction(Action("ActSaveTable"));
+  FBarSubItemExport->setMenu(FExportMenu);
+  FBarSubItemExport->setPopupMode(QToolButton::InstantPopup);
+
+  TRibbonGroup* help = FRibbon->AddGroup(QStringLiteral("Hilfe/Informationen"));
+  help->AddSmall(Action("ActHelpHelp"));
+  help->AddSmall(Action("ActHelpInfo"));
+  help->AddSmall(Action("ActCheckUpdate"));
+  help->AddSmall(Action("ActShowPDF"));
+  help->AddSmall(Action("ActShowHomepage"));
+  FRibbon->AddStretch();
+}
+
+void TFrmMain::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar"));
+  bar->setSizeGripEnabled(true);
+  FStatusPanel = new QLabel(bar);
+  FStatusPanel->setObjectName(QStringLiteral("StatusPanel0"));
+  FStatusPanel->setFixedWidth(kStatusTextWidth);
+  bar->addWidget(FStatusPanel);
+  FProgressPanel = new QWidget(bar);
+  FProgressPanel->setObjectName(QStringLiteral("StatusPanel1"));
+  auto* progressLayout = new QHBoxLayout(FProgressPanel);
+  progressLayout->setContentsMargins(2, 1, 2, 1);
+  FProgress = new QProgressBar(FProgressPanel);
+  FProgress->setObjectName(QStringLiteral("Progress"));
+  FProgress->setTextVisible(true);
+  FProgress->setFormat(QString());
+  FProgress->setMaximumHeight(16);
+  FProgress->setVisible(false);
+  progressLayout->addWidget(FProgress);
+  bar->addWidget(FProgressPanel);
+  auto* linkPanel = new QWidget(bar);
+  linkPanel->setObjectName(QStringLiteral("StatusPanel2"));
+  linkPanel->setFixedWidth(kLinkPanelWidth);
+  auto* linkLayout = new QHBoxLayout(linkPanel);
+  linkLayout->setContentsMargins(2, 0, 2, 0);
+  // STAND-IN: the link label TUrlLbl replaces this label when it lands.
+  FLblUrl = new QLabel(QUrl(kHomepageStandIn).host(), linkPanel);
+  FLblUrl->setObjectName(QStringLiteral("LblUrl"));
+  FLblUrl->setCursor(Qt::PointingHandCursor);
+  FLblUrl->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+  FLblUrl->setStatusTip(kHomepageStandIn);
+  FLblUrl->installEventFilter(this);
+  linkLayout->addWidget(FLblUrl);
+  bar->addWidget(linkPanel);
+  bar->installEventFilter(this);
+}
+
+void TFrmMain::CreateSearchRun() {
+  TSearchRun::THooks hooks;
+  hooks.ReadMask = [this] { return FPnlTop->ReadMask(); };
+  hooks.WriteMask = [this](const TSearchMask& mask) { FPnlTop->WriteMask(mask); };
+  // STAND-IN: the typed texts go into the mask's history lists once the mask has them.
+  hooks.UpdateHistory = nullptr;
+  hooks.EnableControls = [this](bool enable) { EnableControls(enable); };
+  hooks.SetStatusText = [this](const QString& text) { SetStatusText(text); };
+  hooks.FocusControl = [this](const QString& name) { FocusControl(name); };
+  hooks.SetProgressMaximum = [this](int maximum) { FProgress->setMaximum(std::max(1, maximum)); };
+  hooks.SetProgress = [this](int position, const QString& text) {
+    FProgress->setValue(std::min(position, FProgress->maximum()));
+    if (!text.isEmpty()) FProgress->setFormat(text);
+  };
+  // The picture download connects its start and stop here.
+  hooks.StopPictureDownload = nullptr;
+  hooks.StartPictureDownload = nullptr;
+  FSearchRun = std::make_unique<TSearchRun>(*FDMDB, std::move(hooks));
+}
+
+void TFrmMain::ConnectHandlers() {
+  connect(Action("ActSearch"), &QAction::triggered, this, &TFrmMain::ActSearchExecute);
+  connect(Action("ActCancel"), &QAction::triggered, this, &TFrmMain::ActCancelExecute);
+  connect(Action("ActResetOptions"), &QAction::triggered, this, &TFrmMain::ActResetOptionsExecute);
+  connect(Action("ActHelpHelp"), &QAction::triggered, this, &TFrmMain::ActHelpHelpExecute);
+  connect(Action("ActShowPDF"), &QAction::triggered, this, &TFrmMain::ActShowPDFExecute);
+  connect(Action("ActShowHomepage"), &QAction::triggered, this, &TFrmMain::ActShowHomepageExecute);
+  connect(Action("ActHelpInfo"), &QAction::triggered, this, [this] { ActHelpInfoExecute(false); });
+  connect(Action("ActCheckUpdate"), &QAction::triggered, this, &TFrmMain::ActCheckUpdateExecute);
+  connect(FRibbon, &TRibbon::HelpClicked, this, &TFrmMain::ActHelpHelpExecute);
+  connect(FPnlTop, &TMaskPanel::SearchRequested, this, &TFrmMain::ActSearchExecute);
+  connect(FPnlTop, &TMaskPanel::ExclusionWarningClicked, this, [this] { ActHelpInfoExecute(true); });
+  FPnlTop->SetSmallButtonActions(Action("ActSearchAssistant"), Action("ActSelectCategory"));
+  // STAND-IN: the grid's toggles (ActFilterRow, ActGroupPanel, ActSwitchRowHeight, ActDlgFieldSort)
+  // are connected to the result view here when it lands.
+}
+
+void TFrmMain::ConnectFeatureHandlers() {
+  // Later features connect their commands here:
+  //   item and seller actions: ActOpenAuction, ActOpenBewertungen, ActOpenArtikel,
+  //     ActOpenGebotsübersicht, ActOpenShop, ActCopy, ActCopyURL, ActCopyNr, ActMailURLs
+  //   export: ActCopyTableToClipboard, ActSaveTable
+  //   pictures: ActDownloadPictures
+  //   saved searches: ActLoadSearch, ActSaveSearch
+  //   category dialog: ActSelectCategory
+  //   keyword assistant: ActSearchAssistant
+}
+
+// ---------------------------------------------------------------------------------------------
+// Idle and busy
+
+void TFrmMain::EnableControls(bool enable) {
+  const bool wasEnabled = FEnableControls;
+  FEnableControls = enable;
+  // The panel applies the location and end-time rules again when it is enabled.
+  FPnlTop->SetControlsEnabled(enable);
+  Action("ActSearch")->setEnabled(enable);
+  Action("ActCancel")->setEnabled(!enable);
+  if (wasEnabled && !enable)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (!wasEnabled && enable)
+    QApplication::restoreOverrideCursor();
+  if (!enable) {
+    FProgress->setValue(0);
+    FProgress->setFormat(QString());
+  }
+  FProgress->setVisible(!enable);
+  for (const char* name : kIdleOnlyActions) Action(QString::fromUtf8(name))->setEnabled(enable);
+  FBarSubItemExport->setEnabled(enable);
+  FBarSubItemExport->Action()->setEnabled(enable);
+  UpdateItemActions();
+  FGrd->setEnabled(enable);
+  // STAND-IN: the result view is detached from the result table while busy and bound again when idle.
+  if (enable)
+    FTimerUpdateCountDown.start();
+  else
+    FTimerUpdateCountDown.stop();
+}
+
+void TFrmMain::UpdateItemActions() {
+  // STAND-IN: the item actions follow the grid's focused row when the grid and the item actions land;
+  // until then no row is ever focused, so none is ready.
+  for (const char* name : kItemActions) Action(QString::fromUtf8(name))->setEnabled(false);
+}
+
+void TFrmMain::SetStatusText(const QString& text) {
+  FStatusBarText = text;
+  ShowStatusPanel();
+}
+
+void TFrmMain::ApplicationEvents1Hint(const QString& hint) {
+  FHint = hint;
+  ShowStatusPanel();
+}
+
+void TFrmMain::ShowStatusPanel() { FStatusPanel->setText(StatusPanelText(FHint, FStatusBarText)); }
+
+void TFrmMain::StatusBarResize() {
+  FProgressPanel->setFixedWidth(ProgressPanelWidth(statusBar()->width(), FStatusPanel->width()));
+}
+
+void TFrmMain::FocusControl(const QString& name) {
+  if (auto* control = FPnlTop->findChild<QWidget*>(name)) control->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TFrmMain::ActSearchExecute() {
+  if (!Action("ActSearch")->isEnabled()) return;
+  FSearchRun->GlobalExclusions = DisplayOptions().ExcludeSellers;
+  FSearchRun->ActSearchExecute();
+}
+
+void TFrmMain::ActCancelExecute() {
+  if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
+}
+
+void TFrmMain::ActResetOptionsExecute() { FPnlTop->ResetMask(); }
+
+void TFrmMain::OpenUrl(const QUrl& url) {
+  // Whatever the desktop cannot open is not reported.
+  QDesktopServices::openUrl(url);
+}
+
+void TFrmMain::ActHelpHelpExecute() { OpenUrl(HelpUrl(ProgramFolder(), kHelpContext)); }
+
+void TFrmMain::ActShowPDFExecute() { OpenUrl(QUrl::fromLocalFile(ManualFileName(ProgramFolder()))); }
+
+void TFrmMain::ActShowHomepageExecute() { OpenUrl(QUrl(kHomepageStandIn)); }
+
+void TFrmMain::ActHelpInfoExecute(bool /*searchSettingsPage*/) {
+  // STAND-IN: opens the settings dialog (on "Sucheinstellungen" from the warning icon) when it
+  // lands; confirmed, it saves the options and applies them with ApplyDisplayOptions.
+}
+
+void TFrmMain::ActCheckUpdateExecute() {
+  // STAND-IN: the update check with its messages runs here when it lands.
+}
+
+void TFrmMain::WMCheckUpdate() {
+  // STAND-IN: the silent update check runs here when it lands.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display
+
+void TFrmMain::SetImageLists(int dpi) {
+  if (dpi == 0) {
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
+  }
+  FIconSizes = IconSizesForDpi(dpi);
+  FRibbon->SetIconSizes(FIconSizes.Small, FIconSizes.Large);
+}
+
+void TFrmMain::FormAfterMonitorDpiChanged(int newDpi) { SetImageLists(newDpi); }
+
+TDisplayOptions TFrmMain::DisplayOptions() const {
+  // STAND-IN: read from the controls of the settings dialog when it lands.
+  return FOptions;
+}
+
+void TFrmMain::ApplyDisplayOptions() { ApplyDisplayOptions(DisplayOptions()); }
+
+void TFrmMain::ApplyDisplayOptions(const TDisplayOptions& options) {
+  FOptions = options;
+  FRibbon->SetTouchMode(options.TouchMode);
+  FRibbon->SetTabletStyle(options.TabletRibbon);
+  setStyleSheet(options.TouchMode ? QStringLiteral("QComboBox, QLineEdit, QAbstractSpinBox { min-height: 26px; }"
+                                                   "QCheckBox { spacing: 8px; min-height: 26px; }")
+                                  : QString());
+  FPnlTop->SetExclusionWarningVisible(!options.ExcludeSellers.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool TFrmMain::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    ApplicationEvents1Hint(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == statusBar() && event->type() == QEvent::Resize) StatusBarResize();
+  if (watched == FLblUrl && event->type() == QEvent::MouseButtonRelease) ActShowHomepageExecute();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FShown) {
+    FShown = true;
+    if (QWindow* window = windowHandle())
+      connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (screen) FormAfterMonitorDpiChanged(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
+      });
+    FormShow();
+  }
+}
+
+void TFrmMain::FormShow() {
+  LoadLayout();
+  const platform::TDateTime now = NowLocal();
+  if (DisplayOptions().AutoCheckUpdates && now - FDatLastUpdateCheck > kCheckUpdateIntervalDays) {
+    FDatLastUpdateCheck = now;
+    // Runs once the window has appeared.
+    QMetaObject::invokeMethod(this, &TFrmMain::WMCheckUpdate, Qt::QueuedConnection);
+  }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  if (!FClosed) {
+    FClosed = true;
+    FormClose();
+  }
+  QMainWindow::closeEvent(event);
+  emit Closed();
+}
+
+void TFrmMain::FormClose() {
+  // A search still running stops first, so nothing arrives after the settings are written.
+  if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
+  // STAND-IN: StopPictureDownload runs here when the picture download lands.
+  QCoreApplication::processEvents();
+  try {
+    SaveSettings();
+    SaveLayout();
+  } catch (const platform::EIniFileException&) {
+    // Shown once; the remaining keys stay as they were and the program still closes.
+    TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("In %1 kann nicht geschrieben werden").arg(IniFileName()), QString()});
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and layout
+
+void TFrmMain::LoadSettings() {
+  TkivIniFile ini(IniFileName());
+  FDatLastUpdateCheck = ini.ReadDateTime(kSection, QStringLiteral("DatLastUpdateCheck"), NowLocal());
+  for (const char* name : {"ActFilterRow", "ActDownloadPictures", "ActSwitchRowHeight"}) {
+    QAction* action = Action(QString::fromUtf8(name));
+    action->setChecked(ini.ReadBool(kSection, action->objectName(), action->isChecked()));
+  }
+  // STAND-IN: the filter row and the row height are applied to the result view when it lands.
+  FPnlTop->LoadSettings(ini);
+  FDMDB->LoadCategoryUpdateTime();
+  FDMDB->CategoriesUpdated = false;
+}
+
+void TFrmMain::SaveSettings() {
+  TkivIniFile ini(IniFileName());
+  for (const char* name : {"ActFilterRow", "ActDownloadPictures", "ActSwitchRowHeight"}) {
+    QAction* action = Action(QString::fromUtf8(name));
+    ini.WriteBool(kSection, action->objectName(), action->isChecked());
+  }
+  ini.WriteDateTime(kSection, QStringLiteral("DatLastUpdateCheck"), FDatLastUpdateCheck);
+  FPnlTop->SaveSettings(ini);
+  if (FDMDB->CategoriesUpdated) FDMDB->SaveCategoryUpdateTime();
+}
+
+void TFrmMain::LoadLayout() {
+  TkivIniFile ini(IniFileName());
+  // STAND-IN: ReadFormPosition restores the placement here when it lands.
+  FRibbon->SetShowTabGroups(
+      ini.ReadBool(kSection, FRibbon->objectName() + QStringLiteral("_ShowTabGroups"), FRibbon->ShowTabGroups()));
+  // STAND-IN: ActGroupPanel follows the grid's group panel, and the grid restores its layout, here.
+}
+
+void TFrmMain::SaveLayout() {
+  TkivIniFile ini(IniFileName());
+  // STAND-IN: WriteFormPosition stores the placement here when it lands.
+  ini.WriteBool(kSection, FRibbon->objectName() + QStringLiteral("_ShowTabGroups"), FRibbon->ShowTabGroups());
+  // STAND-IN: the grid stores its layout here when it lands.
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  StatusBarResize();
+}

@@ -1,0 +1,141 @@
+// TFrmMain: Virelo's main window. Ribbon, search mask, result grid and status bar; the search in
+// the window (TSearchRun with the window's hooks); start-up, placement and the settings that
+// survive a restart.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "app/core/search_run.h"
+#include "app/main/main_window_rules.h"
+#include "app/main/mask_panel.h"
+#include "app/main/ribbon.h"
+#include "platform/datetime.h"
+
+class QAction;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class TkivIniFile;
+class TTaskPresenter;
+
+// The four options of the settings dialog that the window applies.
+struct TDisplayOptions {
+  bool AutoCheckUpdates = true;
+  bool TouchMode = false;    // "Darstellungsmodus" on "Touch"
+  bool TabletRibbon = false; // "Darstellung Ribbon-Toolbar" on "Tablet"
+  QStringList ExcludeSellers;
+};
+
+class TFrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs the start-up steps. IniFileName() must be set.
+  explicit TFrmMain(QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  static constexpr int kHelpContext = 3;
+  static constexpr int kStatusTextWidth = 250;
+  static constexpr int kLinkPanelWidth = 100;
+
+  // Every command of the window by its name ("ActSearch", ...).
+  QAction* Action(const QString& name) const;
+  TRibbon* Ribbon() const { return FRibbon; }
+  TMaskPanel* PnlTop() const { return FPnlTop; }
+  QStatusBar* StatusBar() const;
+  QProgressBar* Progress() const { return FProgress; }
+  QLabel* StatusPanel() const { return FStatusPanel; }
+  TRibbonButton* BarSubItemExport() const { return FBarSubItemExport; }
+  TDMDB& DMDB() { return *FDMDB; }
+  TSearchRun& SearchRun() { return *FSearchRun; }
+  bool ControlsEnabled() const { return FEnableControls; }
+  const QString& StatusBarText() const { return FStatusBarText; }
+  QString Plattform() const { return FSearchRun->Plattform(); }
+  TIconSizes CurrentIconSizes() const { return FIconSizes; }
+
+  // Busy (false) or idle (true).
+  void EnableControls(bool enable);
+  void SetStatusText(const QString& text);
+  // The hint of the control or button under the mouse; empty when none.
+  void ApplicationEvents1Hint(const QString& hint);
+  void StatusBarResize();
+  void SetImageLists(int dpi);
+  void ApplyDisplayOptions();
+  void ApplyDisplayOptions(const TDisplayOptions& options);
+  // The options of the settings dialog as they stand.
+  TDisplayOptions DisplayOptions() const;
+
+  void ActSearchExecute();
+  void ActCancelExecute();
+  void ActResetOptionsExecute();
+  void ActHelpHelpExecute();
+  void ActShowPDFExecute();
+  void ActShowHomepageExecute();
+  void ActHelpInfoExecute(bool searchSettingsPage = false);
+  void ActCheckUpdateExecute();
+
+  // The checks and lists of the item actions; until the grid's focused row is known, none is ready.
+  void UpdateItemActions();
+
+ signals:
+  // Emitted after the close steps, for tests and the benchmark.
+  void Closed();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormAfterMonitorDpiChanged(int newDpi);
+  void CreateActions();
+  void CreateRibbon();
+  void CreateStatusBar();
+  void CreateSearchRun();
+  void ConnectHandlers();
+  // The one place where the commands of the item, export, picture, saved-search, category and
+  // assistant features get their handlers.
+  void ConnectFeatureHandlers();
+  void LoadSettings();
+  void SaveSettings();
+  void LoadLayout();
+  void SaveLayout();
+  void WMCheckUpdate();
+  void FocusControl(const QString& name);
+  void ShowStatusPanel();
+  void OpenUrl(const QUrl& url);
+
+  std::unique_ptr<TTaskPresenter> FPresenter;
+  std::unique_ptr<TDMDB> FDMDB;
+  std::unique_ptr<TSearchRun> FSearchRun;
+  QMap<QString, QAction*> FActions;
+  TRibbon* FRibbon = nullptr;
+  TMaskPanel* FPnlTop = nullptr;
+  QWidget* FGrd = nullptr;
+  QLabel* FStatusPanel = nullptr;
+  QWidget* FProgressPanel = nullptr;
+  QProgressBar* FProgress = nullptr;
+  QLabel* FLblUrl = nullptr;
+  TRibbonButton* FBarSubItemExport = nullptr;
+  QMenu* FExportMenu = nullptr;
+  QMenu* FCopyMenu = nullptr;
+  QTimer FTimerUpdateCountDown;
+
+  bool FEnableControls = true;
+  bool FShown = false;
+  bool FClosed = false;
+  QString FStatusBarText;
+  QString FHint;
+  platform::TDateTime FDatLastUpdateCheck = 0;
+  TIconSizes FIconSizes{16, 32};
+  TDisplayOptions FOptions;
+};

@@ -1,0 +1,23 @@
+#include "app/main/main_window_rules.h"
+
+#include <algorithm>
+
+TIconSizes IconSizesForDpi(int dpi) { return dpi >= 144 ? TIconSizes{24, 48} : TIconSizes{16, 32}; }
+
+QString StatusPanelText(const QString& hint, const QString& statusText) {
+  return hint.isEmpty() ? statusText : hint;
+}
+
+int ProgressPanelWidth(int statusBarWidth, int textPanelWidth) {
+  return std::max(0, statusBarWidth - textPanelWidth - 145);
+}
+
+QString HelpFileName(const QString& programFolder) { return programFolder + QStringLiteral("virelo.html"); }
+
+QUrl HelpUrl(const QString& programFolder, int helpContext) {
+  QUrl url = QUrl::fromLocalFile(HelpFileName(programFolder));
+  url.setFragment(QStringLiteral("hilfe-%1").arg(helpContext));
+  return url;
+}
+
+QString ManualFileName(const QString& programFolder) { return programFolder + QStringLiteral("virelo.pdf"); }

@@ -1,0 +1,26 @@
+// Small decisions of the main window, kept apart from the widgets so they are tested on their own.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Icon sizes of the action list and the ribbon for a screen's pixels per inch: 24 and 48 pixels
+// from 144 dpi on, 16 and 32 below.
+struct TIconSizes {
+  int Small;
+  int Large;
+  bool operator==(const TIconSizes&) const = default;
+};
+TIconSizes IconSizesForDpi(int dpi);
+
+// What the first status-bar panel shows: the current hint while there is one, else the status text.
+QString StatusPanelText(const QString& hint, const QString& statusText);
+
+// Width of the progress panel: what the status bar leaves after the text panel and the link.
+int ProgressPanelWidth(int statusBarWidth, int textPanelWidth);
+
+// The help file beside the program ("virelo.html"), opened at the topic of a help context.
+QString HelpFileName(const QString& programFolder);
+QUrl HelpUrl(const QString& programFolder, int helpContext);
+// The PDF manual beside the program.
+QString ManualFileName(const QString& programFolder);

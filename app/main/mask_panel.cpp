@@ -1,0 +1,1 @@
+#include "app/main/mask_panel.h"

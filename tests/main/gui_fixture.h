@@ -1,0 +1,72 @@
+// The main window in a test (inside the QApplication of the window tests): a sandbox service over HTTP and a
+// settings folder of its own. The window is made, shown, closed and made again on the same folder.
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "app/main/frm_main.h"
+#include "ebaykit/xeno_completion_queue.h"
+#include "sandbox/service/sandbox_service.h"
+#include "shell/project_globals.h"
+#include "shell/ui/task_dialog.h"
+
+// Runs the event loop (which drains the kit's completions) until `done` or a generous limit.
+template <class Pred>
+bool PumpEventsUntil(Pred done) {
+  for (int i = 0; i < 6000 && !done(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    XenoWaitForCompletions(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+struct TWindowFixture {
+  QTemporaryDir Folder;
+  std::unique_ptr<sandbox::SandboxService> Service;
+  std::unique_ptr<TFrmMain> Window;
+
+  explicit TWindowFixture(int listings = 400) {
+    QApplication::setApplicationName(QStringLiteral("Virelo"));
+    sandbox::ServiceOptions options;
+    options.Listings = listings;
+    options.Categories = 200;
+    Service = std::make_unique<sandbox::SandboxService>(options);
+    Service->Start();
+    qputenv("VIRELO_EBAY_BASE_URL", Service->BaseUrl().c_str());
+    SetIniFileName(Folder.path() + QStringLiteral("/Virelo.ini"));
+  }
+  ~TWindowFixture() {
+    Window.reset();
+    Service->Stop();
+    qunsetenv("VIRELO_EBAY_BASE_URL");
+  }
+
+  QString IniFile() const { return Folder.path() + QStringLiteral("/Virelo.ini"); }
+
+  TFrmMain& Open() {
+    Window = std::make_unique<TFrmMain>();
+    Window->show();
+    Window->activateWindow();
+    (void)QTest::qWaitForWindowExposed(Window.get());
+    (void)QTest::qWaitForWindowActive(Window.get());
+    return *Window;
+  }
+  void Close() {
+    Window->close();
+    Window.reset();
+  }
+  TFrmMain& Reopen() {
+    Close();
+    return Open();
+  }
+  // Runs a search with the given text from F7 until the window is idle again.
+  bool SearchByF7() {
+    QTest::keyClick(Window.get(), Qt::Key_F7);
+    return PumpEventsUntil([this] { return Window->ControlsEnabled(); });
+  }
+};

@@ -1,0 +1,48 @@
+// The main window's small rules: icon sizes per screen resolution, the status text under a hint,
+// the width of the progress panel and where help and manual are found.
+#include <gtest/gtest.h>
+
+#include "app/main/main_window_rules.h"
+
+namespace {
+
+struct TDpiCase {
+  const char* Name;
+  int Dpi;
+  TIconSizes Expected;
+};
+
+class IconSizesForDpiTest : public testing::TestWithParam<TDpiCase> {};
+
+TEST_P(IconSizesForDpiTest, PicksTheIconSet) {
+  const TIconSizes sizes = IconSizesForDpi(GetParam().Dpi);
+  EXPECT_EQ(sizes.Small, GetParam().Expected.Small);
+  EXPECT_EQ(sizes.Large, GetParam().Expected.Large);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, IconSizesForDpiTest,
+                         testing::Values(TDpiCase{"Standard96", 96, {16, 32}},
+                                         TDpiCase{"JustBelow144", 143, {16, 32}},
+                                         TDpiCase{"Exactly144", 144, {24, 48}},
+                                         TDpiCase{"Double192", 192, {24, 48}}),
+                         [](const testing::TestParamInfo<TDpiCase>& info) { return std::string(info.param.Name); });
+
+TEST(StatusPanelText, AHintHidesTheStatusTextWhileItIsShown) {
+  EXPECT_EQ(StatusPanelText(QStringLiteral("Suche bei eBay durchführen"), QStringLiteral("12 Artikel gefunden")),
+            QStringLiteral("Suche bei eBay durchführen"));
+  EXPECT_EQ(StatusPanelText(QString(), QStringLiteral("12 Artikel gefunden")), QStringLiteral("12 Artikel gefunden"));
+}
+
+TEST(ProgressPanelWidth, IsWhatTheTextPanelAndTheLinkLeave) {
+  EXPECT_EQ(ProgressPanelWidth(1005, 250), 610);
+  EXPECT_EQ(ProgressPanelWidth(300, 250), 0);  // never negative on a tiny window
+}
+
+TEST(HelpUrl, OpensTheHelpFileBesideTheProgramAtTheTopicAnchor) {
+  const QUrl url = HelpUrl(QStringLiteral("/opt/virelo/"), 3);
+  EXPECT_EQ(url.toLocalFile(), QStringLiteral("/opt/virelo/virelo.html"));
+  EXPECT_EQ(url.fragment(), QStringLiteral("hilfe-3"));
+  EXPECT_EQ(ManualFileName(QStringLiteral("/opt/virelo/")), QStringLiteral("/opt/virelo/virelo.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The main window against the sandbox over HTTP: start-up state, a search by F7 and by Enter,
+// cancel in the middle, the hint rule, the icon sets, key tips and the ribbon, and what survives
+// a close and a new start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "gui_fixture.h"
+#include "shell/kiv_ini_files.h"
+
+namespace {
+
+// A search for every listing of the sandbox's German marketplace.
+const QString kEverything = QStringLiteral("-zzqxj");
+
+void TypeSearchText(TFrmMain& window, const QString& text) {
+  TSearchMask mask = window.PnlTop()->ReadMask();
+  mask.SearchText = text;
+  window.PnlTop()->WriteMask(mask);
+}
+
+QString Caption(const QWidget* button) { return static_cast<const QToolButton*>(button)->text(); }
+
+TEST(MainWindow, OpensIdleWithItsCaptionSizeAndStatusBar) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Virelo - Blitzschnelle Suche bei eBay"));
+  EXPECT_EQ(w.size(), QSize(1005, 614));
+  EXPECT_EQ(w.minimumSize(), QSize(830, 500));
+  EXPECT_TRUE(w.ControlsEnabled());
+  EXPECT_TRUE(w.Action("ActSearch")->isEnabled());
+  EXPECT_FALSE(w.Action("ActCancel")->isEnabled());
+  EXPECT_FALSE(w.Action("ActCopy")->isEnabled());
+  EXPECT_FALSE(w.Progress()->isVisible());
+  EXPECT_EQ(w.StatusPanel()->width(), TFrmMain::kStatusTextWidth);
+  EXPECT_EQ(w.StatusPanel()->text(), QString());
+  EXPECT_NE(w.findChild<QWidget*>(QStringLiteral("PnlTop")), nullptr);
+  EXPECT_NE(w.findChild<QWidget*>(QStringLiteral("LblUrl")), nullptr);
+}
+
+TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  QStringList groups;
+  QStringList buttons;
+  for (const TRibbonGroup* group : w.Ribbon()->Groups()) {
+    groups << group->Caption();
+    QStringList captions;
+    for (const TRibbonButton* button : group->Buttons()) captions << Caption(button);
+    buttons << captions.join(QLatin1Char('|'));
+  }
+  EXPECT_EQ(groups, QStringList({"Suche", "Artikel", "Verkäufer", "Ergebnisliste", "Hilfe/Informationen"}));
+  EXPECT_EQ(buttons, QStringList({"Suchen|Laden|Speichern|Maske leeren|Abbrechen",
+                                  "Aufrufen|Gebotsübersicht|Artikel mailen|Kopieren",
+                                  "Bewertungsprofil|Angebote|Shop",
+                                  "Feldauswahl|Filterleiste|Gruppierung|Bilder|Zeilenhöhe|Exportieren",
+                                  "Hilfe|Einstellungen|Updateprüfung|Handbuch|Homepage"}));
+  const TRibbonButton* search = w.Ribbon()->Groups().first()->Buttons().first();
+  EXPECT_GE(search->width(), 82);
+  EXPECT_EQ(search->ButtonSize(), TRibbonButtonSize::Large);
+}
+
+TEST(MainWindow, SearchByF7FillsTheTableAndSaysHowManyWereFound) {
+  TWindowFixture f(450);
+  TFrmMain& w = f.Open();
+  TypeSearchText(w, kEverything);
+  ASSERT_TRUE(f.SearchByF7());
+  const qint64 rows = static_cast<qint64>(w.DMDB().QryResults.Count());
+  EXPECT_GT(rows, 300);
+  EXPECT_EQ(w.StatusBarText(), QStringLiteral("%1 Artikel gefunden").arg(QLocale().toString(rows)));
+  EXPECT_EQ(w.StatusPanel()->text(), w.StatusBarText());
+  EXPECT_FALSE(w.Progress()->isVisible());
+  EXPECT_TRUE(w.Action("ActSearch")->isEnabled());
+  EXPECT_FALSE(w.Action("ActCancel")->isEnabled());
+}
+
+TEST(MainWindow, EnterInTheSearchTextStartsTheSearch) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  TypeSearchText(w, kEverything);
+  auto* box = w.findChild<QWidget*>(QStringLiteral("CbxSearchText"));
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_FALSE(w.ControlsEnabled()) << "the search has started";
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
+  EXPECT_GT(w.DMDB().QryResults.Count(), 0u);
+}
+
+TEST(MainWindow, BusyWhileSearchingAndCancelKeepsTheRowsRead) {
+  TWindowFixture f(900);
+  TFrmMain& w = f.Open();
+  TypeSearchText(w, kEverything);
+  QTest::keyClick(&w, Qt::Key_F7);
+  ASSERT_FALSE(w.ControlsEnabled());
+  EXPECT_TRUE(w.Progress()->isVisible());
+  EXPECT_FALSE(w.Action("ActSearch")->isEnabled());
+  EXPECT_TRUE(w.Action("ActCancel")->isEnabled());
+  for (const char* name : {"ActLoadSearch", "ActResetOptions", "ActHelpInfo", "ActFilterRow", "ActSwitchRowHeight"})
+    EXPECT_FALSE(w.Action(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_FALSE(w.BarSubItemExport()->isEnabled());
+  EXPECT_FALSE(w.PnlTop()->isEnabled() && w.findChild<QWidget*>(QStringLiteral("CbxSearchText"))->isEnabled());
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.DMDB().QryResults.Count() >= 100 || w.ControlsEnabled(); }));
+  ASSERT_FALSE(w.ControlsEnabled()) << "the search ended before it could be cancelled";
+  w.Action("ActCancel")->trigger();
+  EXPECT_TRUE(w.ControlsEnabled());
+  const qint64 rows = static_cast<qint64>(w.DMDB().QryResults.Count());
+  EXPECT_GE(rows, 100);
+  EXPECT_EQ(w.StatusBarText(), QStringLiteral("%1 Artikel gefunden (Suche abgebrochen)").arg(QLocale().toString(rows)));
+  EXPECT_FALSE(w.Progress()->isVisible());
+  EXPECT_TRUE(w.Action("ActResetOptions")->isEnabled());
+  EXPECT_TRUE(w.BarSubItemExport()->isEnabled());
+}
+
+TEST(MainWindow, AHoveredButtonsHintReplacesTheStatusTextUntilTheMouseLeaves) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.SetStatusText(QStringLiteral("7 Artikel gefunden"));
+  QWidget* button = w.Ribbon()->Groups().first()->Buttons().first();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(button, &enter);
+  EXPECT_EQ(w.StatusPanel()->text(), QStringLiteral("Suche bei eBay durchführen"));
+  // A status text set while the hint shows is kept for later.
+  w.SetStatusText(QStringLiteral("8 Artikel gefunden"));
+  EXPECT_EQ(w.StatusPanel()->text(), QStringLiteral("Suche bei eBay durchführen"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  EXPECT_EQ(w.StatusPanel()->text(), QStringLiteral("8 Artikel gefunden"));
+}
+
+TEST(MainWindow, SetImageListsAt144DpiUsesTheLargerIcons) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.SetImageLists(96);
+  EXPECT_EQ(w.CurrentIconSizes(), (TIconSizes{16, 32}));
+  const TRibbonButton* search = w.Ribbon()->Groups().first()->Buttons().first();
+  const TRibbonButton* load = w.Ribbon()->Groups().first()->Buttons().at(1);
+  EXPECT_EQ(search->iconSize(), QSize(32, 32));
+  EXPECT_EQ(load->iconSize(), QSize(16, 16));
+  w.SetImageLists(144);
+  EXPECT_EQ(w.CurrentIconSizes(), (TIconSizes{24, 48}));
+  EXPECT_EQ(search->iconSize(), QSize(48, 48));
+  EXPECT_EQ(load->iconSize(), QSize(24, 24));
+}
+
+TEST(MainWindow, AltShowsKeyTipsAndATipRunsItsButton) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  QSignalSpy reset(w.Action("ActResetOptions"), &QAction::triggered);
+  QTest::keyPress(&w, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(&w, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(w.Ribbon()->KeyTipLevel(), 1);
+  EXPECT_EQ(w.Ribbon()->VisibleKeyTips(), QStringList{"R"});
+  QTest::keyClick(&w, Qt::Key_R);
+  EXPECT_EQ(w.Ribbon()->KeyTipLevel(), 2);
+  for (const char* tip : {"S", "L", "X", "A", "M", "C", "E", "W", "F", "G"})
+    EXPECT_TRUE(w.Ribbon()->VisibleKeyTips().contains(QString::fromUtf8(tip))) << tip;
+  QTest::keyClick(&w, Qt::Key_L);
+  EXPECT_EQ(w.Ribbon()->KeyTipLevel(), 0);
+  EXPECT_TRUE(w.Ribbon()->VisibleKeyTips().isEmpty());
+  EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(MainWindow, EscapeStepsBackOutOfTheKeyTips) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  QTest::keyPress(&w, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(&w, Qt::Key_Alt, Qt::NoModifier);
+  QTest::keyClick(&w, Qt::Key_R);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(w.Ribbon()->KeyTipLevel(), 1);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(w.Ribbon()->KeyTipLevel(), 0);
+}
+
+TEST(MainWindow, TabletStyleShowsIconsOnlyAndTouchModeWidensTheSpacing) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  TRibbonButton* search = w.Ribbon()->Groups().first()->Buttons().first();
+  EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  const int standardHeight = w.Ribbon()->sizeHint().height();
+  TDisplayOptions options;
+  options.TabletRibbon = true;
+  w.ApplyDisplayOptions(options);
+  EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_TRUE(search->toolTip().startsWith(QStringLiteral("Suchen")));
+  options.TabletRibbon = false;
+  options.TouchMode = true;
+  w.ApplyDisplayOptions(options);
+  EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  EXPECT_TRUE(w.Ribbon()->TouchMode());
+  EXPECT_GT(w.Ribbon()->sizeHint().height(), standardHeight);
+}
+
+TEST(MainWindow, DoubleClickOnTheTabCollapsesTheGroupsAndTheNextStartKeepsIt) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  QTabBar* tabs = w.Ribbon()->Tabs();
+  QTest::mouseDClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+  EXPECT_FALSE(w.Ribbon()->ShowTabGroups());
+  TFrmMain& again = f.Reopen();
+  EXPECT_FALSE(again.Ribbon()->ShowTabGroups());
+  EXPECT_FALSE(TkivIniFile(f.IniFile()).ReadBool("FrmMain", "Ribbon_ShowTabGroups", true));
+}
+
+TEST(MainWindow, TogglesAndTheLastUpdateCheckSurviveARestart) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.Action("ActFilterRow")->trigger();
+  w.Action("ActSwitchRowHeight")->trigger();
+  EXPECT_TRUE(w.Action("ActFilterRow")->isChecked());
+  TFrmMain& again = f.Reopen();
+  EXPECT_TRUE(again.Action("ActFilterRow")->isChecked());
+  EXPECT_TRUE(again.Action("ActSwitchRowHeight")->isChecked());
+  EXPECT_FALSE(again.Action("ActDownloadPictures")->isChecked());
+  TkivIniFile ini(f.IniFile());
+  EXPECT_TRUE(ini.ValueExists("FrmMain", "DatLastUpdateCheck")) << "the first start's time is written at close";
+  EXPECT_FALSE(ini.ValueExists("FrmMain", "CategoryUpdateTime")) << "written only after a refresh";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowSearch, NothingFoundWithTyposAsksAndRetriesWithoutThem) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  TSearchMask mask = w.PnlTop()->ReadMask();
+  mask.SearchText = QStringLiteral("qqqxxzzyyvv");
+  mask.Tippfehler = true;
+  w.PnlTop()->WriteMask(mask);
+  TScriptedTaskDialogs dialogs({true});
+  ASSERT_TRUE(f.SearchByF7());
+  ASSERT_EQ(dialogs.Messages().size(), 2);
+  EXPECT_EQ(dialogs.Messages().at(0).Headline, QStringLiteral("Keine Artikel gefunden"));
+  EXPECT_EQ(dialogs.Messages().at(0).Text, QStringLiteral("Möchten Sie die Suche ohne Tippfehler wiederholen?"));
+  EXPECT_EQ(dialogs.Messages().at(1).Headline, QStringLiteral("Es wurden keine Artikel gefunden."));
+  EXPECT_FALSE(w.PnlTop()->ReadMask().Tippfehler);
+  EXPECT_EQ(w.StatusBarText(), QStringLiteral("0 Artikel gefunden"));
+  EXPECT_TRUE(w.ControlsEnabled());
+  EXPECT_EQ(dialogs.UnansweredQuestions(), 0);
+}
+
+TEST(MainWindowSearch, AnEbayErrorInTheMiddleShowsItsMessageAndKeepsTheRowsRead) {
+  TWindowFixture f(900);
+  TFrmMain& w = f.Open();
+  TypeSearchText(w, kEverything);
+  TScriptedTaskDialogs dialogs;
+  QTest::keyClick(&w, Qt::Key_F7);
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.DMDB().QryResults.Count() >= 100 || w.ControlsEnabled(); }));
+  ASSERT_FALSE(w.ControlsEnabled()) << "the search ended before the fault was set";
+  sandbox::FaultSettings faults;
+  faults.Ack = {sandbox::AckFault::Kind::Failure, 18};
+  f.Service->SetFaults(faults);
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages().at(0).Headline, QStringLiteral("eBay-API-Fehler"));
+  EXPECT_GE(w.DMDB().QryResults.Count(), 100u);
+  EXPECT_LT(w.DMDB().QryResults.Count(), 850u);
+  EXPECT_EQ(w.StatusBarText(), QString());
+  EXPECT_FALSE(w.Progress()->isVisible());
+  EXPECT_TRUE(w.Action("ActSearch")->isEnabled());
+}
+
+TEST(MainWindowSettings, AWriteFailureAtCloseIsShownOnceAndTheWindowStillCloses) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  const QString unwritable = f.Folder.path() + QStringLiteral("/fehlt/Virelo.ini");
+  SetIniFileName(unwritable);
+  TScriptedTaskDialogs dialogs;
+  EXPECT_TRUE(w.close());
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages().at(0).Kind, TTaskKind::Error);
+  EXPECT_EQ(dialogs.Messages().at(0).Headline, QStringLiteral("In %1 kann nicht geschrieben werden").arg(unwritable));
+  EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
