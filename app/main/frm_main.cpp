@@ -21,7 +21,13 @@
 #include "platform/timezone.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
+#include "shell/maker_facts.h"
+#include "shell/ui/frm_info.h"
 #include "shell/ui/task_dialog.h"
+#include "shell/ui/update_check_ui.h"
+#include "shell/ui/url_lbl.h"
+#include "shell/version_texts.h"
+#include "shell/weekly_update_rule.h"
 
 // The icons live in this static library; their resource must be registered by hand.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -30,18 +36,10 @@ namespace {
 
 const QString kSection = QStringLiteral("FrmMain");
 const QString kCaption = QStringLiteral("%1 - Blitzschnelle Suche bei eBay");
-const QString kProductName = QStringLiteral("Virelo");
-// STAND-IN: the maker's homepage comes from the maker facts of the settings dialog when they land.
-const QString kHomepageStandIn = QStringLiteral("https://www.virelo.de");
 
 constexpr QSize kDesignClientSize(1005, 614);
 constexpr QSize kMinimumSize(830, 500);
 constexpr QPoint kDesignPosition(57, 120);
-constexpr int kCheckUpdateIntervalDays = 7;
-
-platform::TDateTime NowLocal() {
-  return platform::IncMilliSecond(platform::NowUTC(), -static_cast<int64_t>(platform::CurrentTimeZoneBias()) * 60000);
-}
 
 // The commands that follow the idle state directly (the item commands follow UpdateItemActions).
 const char* const kIdleOnlyActions[] = {"ActLoadSearch", "ActSaveSearch",   "ActResetOptions",    "ActDlgFieldSort",
@@ -66,7 +64,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  FPnlTop = new TMaskPanel(central);
+  FPnlTop = new TSearchMaskPanel(central);
   column->addWidget(FPnlTop);
   // STAND-IN: the result grid Grd with its view comes from app/grid when it lands.
   FGrd = new QWidget(central);
@@ -97,20 +95,21 @@ QStatusBar* TFrmMain::StatusBar() const { return statusBar(); }
 void TFrmMain::FormCreate() {
   FEnableControls = true;
   FStatusBarText.clear();
-  CreateInstanceLockFile(QApplication::applicationName().isEmpty() ? kProductName : QApplication::applicationName());
+  CreateInstanceLockFile(QApplication::applicationName().isEmpty() ? QString::fromUtf8(kProductName)
+                                                                   : QApplication::applicationName());
   if (IniFileName().isEmpty()) InitIniFileName();
   FPresenter = std::make_unique<TTaskDialogPresenter>(this);
   FDMDB = std::make_unique<TDMDB>(*FPresenter);
-  // STAND-IN: the settings dialog FrmInfo is created here when it lands.
-  setWindowTitle(kCaption.arg(kProductName));
+  FFrmInfo = new TFrmInfo(EbayApiVersionsText(FDMDB->eBayFinding, FDMDB->eBayTrading), this);
+  setWindowTitle(kCaption.arg(FFrmInfo->ProductName()));
   SetImageLists(0);
   // STAND-IN: the saved-search database (folder, tables, reorganisation, QrySearches) opens here.
-  // STAND-IN: DMDB.FillCbxCategories fills the mask's category box here.
+  FPnlTop->FillCategories(FDMDB->FillCbxCategories());
   CreateSearchRun();
   ConnectHandlers();
   ConnectFeatureHandlers();
   LoadSettings();
-  // STAND-IN: LoadOptions of the settings dialog runs here.
+  FFrmInfo->LoadOptions();
   ApplyDisplayOptions();
 }
 
@@ -202,13 +201,10 @@ void TFrmMain::CreateStatusBar() {
   linkPanel->setFixedWidth(kLinkPanelWidth);
   auto* linkLayout = new QHBoxLayout(linkPanel);
   linkLayout->setContentsMargins(2, 0, 2, 0);
-  // STAND-IN: the link label TUrlLbl replaces this label when it lands.
-  FLblUrl = new QLabel(QUrl(kHomepageStandIn).host(), linkPanel);
+  FLblUrl = new TUrlLbl(QUrl(QString::fromUtf8(kHomepage)).host(), linkPanel);
   FLblUrl->setObjectName(QStringLiteral("LblUrl"));
-  FLblUrl->setCursor(Qt::PointingHandCursor);
-  FLblUrl->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-  FLblUrl->setStatusTip(kHomepageStandIn);
-  FLblUrl->installEventFilter(this);
+  FLblUrl->setStatusTip(QString::fromUtf8(kHomepage));
+  connect(FLblUrl, &TUrlLbl::clicked, this, &TFrmMain::ActShowHomepageExecute);
   linkLayout->addWidget(FLblUrl);
   bar->addWidget(linkPanel);
   bar->installEventFilter(this);
@@ -216,13 +212,15 @@ void TFrmMain::CreateStatusBar() {
 
 void TFrmMain::CreateSearchRun() {
   TSearchRun::THooks hooks;
-  hooks.ReadMask = [this] { return FPnlTop->ReadMask(); };
+  hooks.ReadMask = [this] {
+    FPnlTop->CommitEdits();
+    return FPnlTop->ReadMask();
+  };
   hooks.WriteMask = [this](const TSearchMask& mask) { FPnlTop->WriteMask(mask); };
-  // STAND-IN: the typed texts go into the mask's history lists once the mask has them.
-  hooks.UpdateHistory = nullptr;
+  hooks.UpdateHistory = [this](const TSearchMask& mask) { FPnlTop->UpdateHistory(mask); };
   hooks.EnableControls = [this](bool enable) { EnableControls(enable); };
   hooks.SetStatusText = [this](const QString& text) { SetStatusText(text); };
-  hooks.FocusControl = [this](const QString& name) { FocusControl(name); };
+  hooks.FocusControl = [this](const QString& name) { FPnlTop->FocusControl(name); };
   hooks.SetProgressMaximum = [this](int maximum) { FProgress->setMaximum(std::max(1, maximum)); };
   hooks.SetProgress = [this](int position, const QString& text) {
     FProgress->setValue(std::min(position, FProgress->maximum()));
@@ -244,8 +242,8 @@ void TFrmMain::ConnectHandlers() {
   connect(Action("ActHelpInfo"), &QAction::triggered, this, [this] { ActHelpInfoExecute(false); });
   connect(Action("ActCheckUpdate"), &QAction::triggered, this, &TFrmMain::ActCheckUpdateExecute);
   connect(FRibbon, &TRibbon::HelpClicked, this, &TFrmMain::ActHelpHelpExecute);
-  connect(FPnlTop, &TMaskPanel::SearchRequested, this, &TFrmMain::ActSearchExecute);
-  connect(FPnlTop, &TMaskPanel::ExclusionWarningClicked, this, [this] { ActHelpInfoExecute(true); });
+  connect(FPnlTop, &TSearchMaskPanel::SearchRequested, this, &TFrmMain::ActSearchExecute);
+  connect(FPnlTop, &TSearchMaskPanel::ExclusionWarningClicked, this, [this] { ActHelpInfoExecute(true); });
   FPnlTop->SetSmallButtonActions(Action("ActSearchAssistant"), Action("ActSelectCategory"));
   // STAND-IN: the grid's toggles (ActFilterRow, ActGroupPanel, ActSwitchRowHeight, ActDlgFieldSort)
   // are connected to the result view here when it lands.
@@ -315,16 +313,12 @@ void TFrmMain::StatusBarResize() {
   FProgressPanel->setFixedWidth(ProgressPanelWidth(statusBar()->width(), FStatusPanel->width()));
 }
 
-void TFrmMain::FocusControl(const QString& name) {
-  if (auto* control = FPnlTop->findChild<QWidget*>(name)) control->setFocus(Qt::OtherFocusReason);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Commands
 
 void TFrmMain::ActSearchExecute() {
   if (!Action("ActSearch")->isEnabled()) return;
-  FSearchRun->GlobalExclusions = DisplayOptions().ExcludeSellers;
+  FSearchRun->GlobalExclusions = FFrmInfo->ExcludeSellerLines();
   FSearchRun->ActSearchExecute();
 }
 
@@ -343,20 +337,13 @@ void TFrmMain::ActHelpHelpExecute() { OpenUrl(HelpUrl(ProgramFolder(), kHelpCont
 
 void TFrmMain::ActShowPDFExecute() { OpenUrl(QUrl::fromLocalFile(ManualFileName(ProgramFolder()))); }
 
-void TFrmMain::ActShowHomepageExecute() { OpenUrl(QUrl(kHomepageStandIn)); }
+void TFrmMain::ActShowHomepageExecute() { OpenUrl(QUrl(QString::fromUtf8(kHomepage))); }
 
-void TFrmMain::ActHelpInfoExecute(bool /*searchSettingsPage*/) {
-  // STAND-IN: opens the settings dialog (on "Sucheinstellungen" from the warning icon) when it
-  // lands; confirmed, it saves the options and applies them with ApplyDisplayOptions.
+void TFrmMain::ActHelpInfoExecute(bool fromExclusionWarning) {
+  if (FFrmInfo->ActHelpInfoExecute(fromExclusionWarning)) ApplyDisplayOptions();
 }
 
-void TFrmMain::ActCheckUpdateExecute() {
-  // STAND-IN: the update check with its messages runs here when it lands.
-}
-
-void TFrmMain::WMCheckUpdate() {
-  // STAND-IN: the silent update check runs here when it lands.
-}
+void TFrmMain::ActCheckUpdateExecute() { CheckForUpdate(this, true); }
 
 // ---------------------------------------------------------------------------------------------
 // Display
@@ -372,21 +359,14 @@ void TFrmMain::SetImageLists(int dpi) {
 
 void TFrmMain::FormAfterMonitorDpiChanged(int newDpi) { SetImageLists(newDpi); }
 
-TDisplayOptions TFrmMain::DisplayOptions() const {
-  // STAND-IN: read from the controls of the settings dialog when it lands.
-  return FOptions;
-}
-
-void TFrmMain::ApplyDisplayOptions() { ApplyDisplayOptions(DisplayOptions()); }
-
-void TFrmMain::ApplyDisplayOptions(const TDisplayOptions& options) {
-  FOptions = options;
-  FRibbon->SetTouchMode(options.TouchMode);
-  FRibbon->SetTabletStyle(options.TabletRibbon);
-  setStyleSheet(options.TouchMode ? QStringLiteral("QComboBox, QLineEdit, QAbstractSpinBox { min-height: 26px; }"
+void TFrmMain::ApplyDisplayOptions() {
+  const bool touch = FFrmInfo->TouchMode() == 1;
+  FRibbon->SetTouchMode(touch);
+  FRibbon->SetTabletStyle(FFrmInfo->RibbonMode() == 1);
+  setStyleSheet(touch ? QStringLiteral("QComboBox, QLineEdit, QAbstractSpinBox { min-height: 26px; }"
                                                    "QCheckBox { spacing: 8px; min-height: 26px; }")
                                   : QString());
-  FPnlTop->SetExclusionWarningVisible(!options.ExcludeSellers.isEmpty());
+  FPnlTop->SetExclusionWarningVisible(!FFrmInfo->ExcludeSellerLines().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +382,6 @@ bool TFrmMain::event(QEvent* event) {
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == statusBar() && event->type() == QEvent::Resize) StatusBarResize();
-  if (watched == FLblUrl && event->type() == QEvent::MouseButtonRelease) ActShowHomepageExecute();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -420,12 +399,8 @@ void TFrmMain::showEvent(QShowEvent* event) {
 
 void TFrmMain::FormShow() {
   LoadLayout();
-  const platform::TDateTime now = NowLocal();
-  if (DisplayOptions().AutoCheckUpdates && now - FDatLastUpdateCheck > kCheckUpdateIntervalDays) {
-    FDatLastUpdateCheck = now;
-    // Runs once the window has appeared.
-    QMetaObject::invokeMethod(this, &TFrmMain::WMCheckUpdate, Qt::QueuedConnection);
-  }
+  // The silent check runs once the window has appeared.
+  QueueWeeklyUpdateCheck(this, FFrmInfo->AutoCheckUpdates(), FDatLastUpdateCheck);
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
@@ -456,7 +431,7 @@ void TFrmMain::FormClose() {
 
 void TFrmMain::LoadSettings() {
   TkivIniFile ini(IniFileName());
-  FDatLastUpdateCheck = ini.ReadDateTime(kSection, QStringLiteral("DatLastUpdateCheck"), NowLocal());
+  FDatLastUpdateCheck = ini.ReadDateTime(kSection, QStringLiteral("DatLastUpdateCheck"), LocalNow());
   for (const char* name : {"ActFilterRow", "ActDownloadPictures", "ActSwitchRowHeight"}) {
     QAction* action = Action(QString::fromUtf8(name));
     action->setChecked(ini.ReadBool(kSection, action->objectName(), action->isChecked()));

@@ -12,7 +12,7 @@
 
 #include "app/core/search_run.h"
 #include "app/main/main_window_rules.h"
-#include "app/main/mask_panel.h"
+#include "app/main/search_mask_panel.h"
 #include "app/main/ribbon.h"
 #include "platform/datetime.h"
 
@@ -20,16 +20,10 @@ class QAction;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
+class TFrmInfo;
 class TkivIniFile;
 class TTaskPresenter;
-
-// The four options of the settings dialog that the window applies.
-struct TDisplayOptions {
-  bool AutoCheckUpdates = true;
-  bool TouchMode = false;    // "Darstellungsmodus" on "Touch"
-  bool TabletRibbon = false; // "Darstellung Ribbon-Toolbar" on "Tablet"
-  QStringList ExcludeSellers;
-};
+class TUrlLbl;
 
 class TFrmMain : public QMainWindow {
   Q_OBJECT
@@ -45,7 +39,7 @@ class TFrmMain : public QMainWindow {
   // Every command of the window by its name ("ActSearch", ...).
   QAction* Action(const QString& name) const;
   TRibbon* Ribbon() const { return FRibbon; }
-  TMaskPanel* PnlTop() const { return FPnlTop; }
+  TSearchMaskPanel* PnlTop() const { return FPnlTop; }
   QStatusBar* StatusBar() const;
   QProgressBar* Progress() const { return FProgress; }
   QLabel* StatusPanel() const { return FStatusPanel; }
@@ -64,10 +58,9 @@ class TFrmMain : public QMainWindow {
   void ApplicationEvents1Hint(const QString& hint);
   void StatusBarResize();
   void SetImageLists(int dpi);
+  // Touch mode, ribbon style and the exclusion warning from the options of the settings dialog.
   void ApplyDisplayOptions();
-  void ApplyDisplayOptions(const TDisplayOptions& options);
-  // The options of the settings dialog as they stand.
-  TDisplayOptions DisplayOptions() const;
+  TFrmInfo* FrmInfo() const { return FFrmInfo; }
 
   void ActSearchExecute();
   void ActCancelExecute();
@@ -109,7 +102,6 @@ class TFrmMain : public QMainWindow {
   void SaveSettings();
   void LoadLayout();
   void SaveLayout();
-  void WMCheckUpdate();
   void FocusControl(const QString& name);
   void ShowStatusPanel();
   void OpenUrl(const QUrl& url);
@@ -119,12 +111,13 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<TSearchRun> FSearchRun;
   QMap<QString, QAction*> FActions;
   TRibbon* FRibbon = nullptr;
-  TMaskPanel* FPnlTop = nullptr;
+  TSearchMaskPanel* FPnlTop = nullptr;
   QWidget* FGrd = nullptr;
   QLabel* FStatusPanel = nullptr;
   QWidget* FProgressPanel = nullptr;
   QProgressBar* FProgress = nullptr;
-  QLabel* FLblUrl = nullptr;
+  TUrlLbl* FLblUrl = nullptr;
+  TFrmInfo* FFrmInfo = nullptr;
   TRibbonButton* FBarSubItemExport = nullptr;
   QMenu* FExportMenu = nullptr;
   QMenu* FCopyMenu = nullptr;
@@ -137,5 +130,4 @@ class TFrmMain : public QMainWindow {
   QString FHint;
   platform::TDateTime FDatLastUpdateCheck = 0;
   TIconSizes FIconSizes{16, 32};
-  TDisplayOptions FOptions;
 };

@@ -26,6 +26,8 @@ bool PumpEventsUntil(Pred done) {
 }
 
 struct TWindowFixture {
+  // No test ever waits on a dialog: one that a test did not expect is answered "Nein".
+  TScriptedTaskDialogs Dialogs;
   QTemporaryDir Folder;
   std::unique_ptr<sandbox::SandboxService> Service;
   std::unique_ptr<TFrmMain> Window;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QEnterEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -12,6 +15,7 @@
 
 #include "gui_fixture.h"
 #include "shell/kiv_ini_files.h"
+#include "shell/ui/frm_info.h"
 
 namespace {
 
@@ -83,13 +87,37 @@ TEST(MainWindow, EnterInTheSearchTextStartsTheSearch) {
   TWindowFixture f;
   TFrmMain& w = f.Open();
   TypeSearchText(w, kEverything);
-  auto* box = w.findChild<QWidget*>(QStringLiteral("CbxSearchText"));
+  auto* box = w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
   ASSERT_NE(box, nullptr);
   box->setFocus();
-  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(w.ControlsEnabled()) << "the search has started";
   ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
   EXPECT_GT(w.DMDB().QryResults.Count(), 0u);
+  // The typed text heads the history list now, above the clearing entry.
+  EXPECT_EQ(box->itemText(0), kEverything);
+  EXPECT_EQ(box->itemText(box->count() - 1), QStringLiteral("[Einträge löschen]"));
+}
+
+TEST(MainWindow, EnterWhileTheHistoryListIsOpenOnlyClosesIt) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  TSearchMask earlier = w.PnlTop()->ReadMask();
+  earlier.SearchText = kEverything;
+  w.PnlTop()->UpdateHistory(earlier);
+  auto* box = w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
+  box->setFocus();
+  box->showPopup();
+  ASSERT_TRUE(box->view()->isVisible());
+  box->view()->setCurrentIndex(box->model()->index(0, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  EXPECT_FALSE(box->view()->isVisible());
+  EXPECT_EQ(box->currentText(), kEverything);
+  EXPECT_TRUE(w.ControlsEnabled()) << "no search started";
+  EXPECT_EQ(w.DMDB().QryResults.Count(), 0u);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(w.ControlsEnabled()) << "the second Enter searches";
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
 }
 
 TEST(MainWindow, BusyWhileSearchingAndCancelKeepsTheRowsRead) {
@@ -184,14 +212,16 @@ TEST(MainWindow, TabletStyleShowsIconsOnlyAndTouchModeWidensTheSpacing) {
   TRibbonButton* search = w.Ribbon()->Groups().first()->Buttons().first();
   EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   const int standardHeight = w.Ribbon()->sizeHint().height();
-  TDisplayOptions options;
-  options.TabletRibbon = true;
-  w.ApplyDisplayOptions(options);
+  TInfoOptions options = w.FrmInfo()->Options();
+  options.RibbonMode = 1;
+  w.FrmInfo()->SetOptions(options);
+  w.ApplyDisplayOptions();
   EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_TRUE(search->toolTip().startsWith(QStringLiteral("Suchen")));
-  options.TabletRibbon = false;
-  options.TouchMode = true;
-  w.ApplyDisplayOptions(options);
+  options.RibbonMode = 0;
+  options.TouchMode = 1;
+  w.FrmInfo()->SetOptions(options);
+  w.ApplyDisplayOptions();
   EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   EXPECT_TRUE(w.Ribbon()->TouchMode());
   EXPECT_GT(w.Ribbon()->sizeHint().height(), standardHeight);

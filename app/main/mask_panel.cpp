@@ -1,1 +1,0 @@
-#include "app/main/mask_panel.h"
