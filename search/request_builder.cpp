@@ -124,3 +124,33 @@ void BuildFindItemsAdvancedRequest(const TSearchMask& m, const TRequestContext& 
   r.paginationInput()->entriesPerPage()->SetValue(100);
   r.paginationInput()->pageNumber()->SetValue(1);
 }
+
+QStringList SplitCommaText(const QString& text) {
+  QStringList items;
+  int i = 0;
+  const int n = text.size();
+  while (i < n) {
+    while (i < n && (text.at(i) == ',' || text.at(i).unicode() <= ' ')) ++i;
+    if (i >= n) break;
+    QString item;
+    if (text.at(i) == '"') {
+      ++i;
+      while (i < n) {
+        if (text.at(i) == '"') {
+          if (i + 1 < n && text.at(i + 1) == '"') {
+            item += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        item += text.at(i++);
+      }
+    } else {
+      while (i < n && text.at(i) != ',' && text.at(i).unicode() > ' ') item += text.at(i++);
+    }
+    items << item;
+  }
+  return items;
+}

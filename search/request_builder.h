@@ -24,3 +24,7 @@ void AddItemFilter(TeBayF_FindItemsAdvancedRequest& request, const QString& name
 
 // A local instant as eBay's UTC text, e.g. 2024-03-05T17:04:09.120Z.
 QString UtcText(platform::TDateTime local, int timeZoneBias);
+
+// The global exclusion list as the settings keep it: comma text (quoted items, doubled quotes)
+// split into its lines.
+QStringList SplitCommaText(const QString& commaText);

@@ -10,7 +10,6 @@
 #include "app/core/search_run.h"
 #include "cli_exit_codes.h"
 #include "cli_presenter.h"
-#include "shell/comma_text.h"
 #include "data/dm_database.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "result_tsv.h"

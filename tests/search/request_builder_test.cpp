@@ -154,6 +154,14 @@ TEST(RequestBuilder, BidRanges) {
   }
 }
 
+TEST(CommaText, SplitsTheStoredExclusionList) {
+  EXPECT_EQ(SplitCommaText("a,b"), (QStringList{"a", "b"}));
+  EXPECT_EQ(SplitCommaText("\"mit blank\",\"x,y\",\"sag \"\"hi\"\"\""),
+            (QStringList{"mit blank", "x,y", "sag \"hi\""}));
+  EXPECT_EQ(SplitCommaText("a b"), (QStringList{"a", "b"}));
+  EXPECT_TRUE(SplitCommaText("").isEmpty());
+}
+
 struct Rule {
   const char* name;
   void (*setup)(TSearchMask&);

@@ -178,11 +178,3 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchApiChoice,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-
-TEST(CommaText, SplitsTheStoredExclusionListOfTheSearch) {
-  EXPECT_EQ(SplitCommaText("a,b"), (QStringList{"a", "b"}));
-  EXPECT_EQ(SplitCommaText("\"mit blank\",\"x,y\",\"sag \"\"hi\"\"\""),
-            (QStringList{"mit blank", "x,y", "sag \"hi\""}));
-  EXPECT_EQ(SplitCommaText("a b"), (QStringList{"a", "b"}));
-  EXPECT_TRUE(SplitCommaText("").isEmpty());
-}
