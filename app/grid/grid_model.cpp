@@ -230,15 +230,6 @@ const std::vector<double>& TGridModel::GroupRanks(int column) const {
   return FColumns[static_cast<size_t>(column)].Kind == TGridKind::DateTime ? DayRanks(column) : Ranks(column);
 }
 
-bool TGridModel::PassesFilter(int sourceRow, int skipColumn) const {
-  for (size_t c = 0; c < FFilters.size(); ++c) {
-    if (FFilters[c].IsEmpty() || static_cast<int>(c) == skipColumn) continue;
-    const TGridFilterMatcher matcher(FColumns[c], FFilters[c], FLocale);
-    if (!matcher.Matches(Raw(sourceRow, static_cast<int>(c)), DisplayText(sourceRow, static_cast<int>(c)))) return false;
-  }
-  return true;
-}
-
 std::vector<int> TGridModel::FilteredRows(int skipColumn) const {
   std::vector<int> rows;
   rows.reserve(static_cast<size_t>(FSourceRows));

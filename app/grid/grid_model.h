@@ -101,7 +101,6 @@ class TGridModel : public QAbstractItemModel {
   void ResolveSourceColumns();
   void DropColumnCaches();
   void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-  bool PassesFilter(int sourceRow, int skipColumn) const;
   std::vector<int> FilteredRows(int skipColumn) const;
   const std::vector<double>& Ranks(int column) const;
   const std::vector<double>& DayRanks(int column) const;
