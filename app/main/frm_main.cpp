@@ -14,6 +14,8 @@
 #include <QWindow>
 
 #include "app/main/instance_lock.h"
+#include "app/main/item_action_handlers.h"
+#include "app/main/result_grid.h"
 #include "app/main/main_actions.h"
 #include "app/main/main_window_rules.h"
 #include "ebaykit/xeno_completion_queue.h"
@@ -250,10 +252,16 @@ void TFrmMain::ConnectHandlers() {
 }
 
 void TFrmMain::ConnectFeatureHandlers() {
+  // Item and seller actions and the export, on the result grid.
+  if (auto* grid = qobject_cast<TResultGrid*>(FGrd)) {
+    FItemActions = new TItemActionHandlers(grid, this, [this] { return Plattform(); },
+                                           [this] { return FEnableControls; });
+    FItemActions->Connect({Action("ActOpenAuction"), Action("ActOpenGebotsübersicht"), Action("ActOpenBewertungen"),
+                           Action("ActOpenArtikel"), Action("ActOpenShop"), Action("ActCopyURL"), Action("ActCopyNr"),
+                           Action("ActCopy"), Action("ActMailURLs"), Action("ActCopyTableToClipboard"),
+                           Action("ActSaveTable")});
+  }
   // Later features connect their commands here:
-  //   item and seller actions: ActOpenAuction, ActOpenBewertungen, ActOpenArtikel,
-  //     ActOpenGebotsübersicht, ActOpenShop, ActCopy, ActCopyURL, ActCopyNr, ActMailURLs
-  //   export: ActCopyTableToClipboard, ActSaveTable
   //   pictures: ActDownloadPictures
   //   saved searches: ActLoadSearch, ActSaveSearch
   //   category dialog: ActSelectCategory
@@ -292,8 +300,11 @@ void TFrmMain::EnableControls(bool enable) {
 }
 
 void TFrmMain::UpdateItemActions() {
-  // STAND-IN: the item actions follow the grid's focused row when the grid and the item actions land;
-  // until then no row is ever focused, so none is ready.
+  if (FItemActions) {
+    FItemActions->UpdateItemActions();
+    return;
+  }
+  // STAND-IN: without the result grid in the window no row is ever focused, so none is ready.
   for (const char* name : kItemActions) Action(QString::fromUtf8(name))->setEnabled(false);
 }
 

@@ -21,6 +21,7 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class TFrmInfo;
+class TItemActionHandlers;
 class TkivIniFile;
 class TTaskPresenter;
 class TUrlLbl;
@@ -118,6 +119,7 @@ class TFrmMain : public QMainWindow {
   QProgressBar* FProgress = nullptr;
   TUrlLbl* FLblUrl = nullptr;
   TFrmInfo* FFrmInfo = nullptr;
+  TItemActionHandlers* FItemActions = nullptr;  // while the result grid is in the window
   TRibbonButton* FBarSubItemExport = nullptr;
   QMenu* FExportMenu = nullptr;
   QMenu* FCopyMenu = nullptr;
