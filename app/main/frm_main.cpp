@@ -24,6 +24,7 @@
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
 #include "shell/maker_facts.h"
+#include "shell/ui/form_position.h"
 #include "shell/ui/frm_info.h"
 #include "shell/ui/task_dialog.h"
 #include "shell/ui/update_check_ui.h"
@@ -37,6 +38,7 @@ static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 namespace {
 
 const QString kSection = QStringLiteral("FrmMain");
+const QString kGridLayoutSection = QStringLiteral("FrmMain.View");
 const QString kCaption = QStringLiteral("%1 - Blitzschnelle Suche bei eBay");
 
 constexpr QSize kDesignClientSize(1005, 614);
@@ -68,16 +70,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   column->setSpacing(0);
   FPnlTop = new TSearchMaskPanel(central);
   column->addWidget(FPnlTop);
-  // STAND-IN: the result grid Grd with its view comes from app/grid when it lands.
-  FGrd = new QWidget(central);
-  FGrd->setObjectName(QStringLiteral("Grd"));
-  FGrd->setAutoFillBackground(true);
-  column->addWidget(FGrd, 1);
   setCentralWidget(central);
   setMenuWidget(FRibbon);
   CreateStatusBar();
-  FTimerUpdateCountDown.setInterval(1000);
-  connect(&FTimerUpdateCountDown, &QTimer::timeout, FGrd, qOverload<>(&QWidget::update));
   resize(kDesignClientSize);
   setMinimumSize(kMinimumSize);
   move(kDesignPosition);
@@ -102,6 +97,9 @@ void TFrmMain::FormCreate() {
   if (IniFileName().isEmpty()) InitIniFileName();
   FPresenter = std::make_unique<TTaskDialogPresenter>(this);
   FDMDB = std::make_unique<TDMDB>(*FPresenter);
+  FGrd = new TResultGrid(FDMDB->QryResults, centralWidget());
+  FGrd->setObjectName(QStringLiteral("Grd"));
+  static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(FGrd, 1);
   FFrmInfo = new TFrmInfo(EbayApiVersionsText(FDMDB->eBayFinding, FDMDB->eBayTrading), this);
   setWindowTitle(kCaption.arg(FFrmInfo->ProductName()));
   SetImageLists(0);
@@ -247,8 +245,12 @@ void TFrmMain::ConnectHandlers() {
   connect(FPnlTop, &TSearchMaskPanel::SearchRequested, this, &TFrmMain::ActSearchExecute);
   connect(FPnlTop, &TSearchMaskPanel::ExclusionWarningClicked, this, [this] { ActHelpInfoExecute(true); });
   FPnlTop->SetSmallButtonActions(Action("ActSearchAssistant"), Action("ActSelectCategory"));
-  // STAND-IN: the grid's toggles (ActFilterRow, ActGroupPanel, ActSwitchRowHeight, ActDlgFieldSort)
-  // are connected to the result view here when it lands.
+  connect(Action("ActFilterRow"), &QAction::triggered, FGrd, &TResultGrid::ActFilterRowExecute);
+  connect(Action("ActSwitchRowHeight"), &QAction::triggered, FGrd, &TResultGrid::ActSwitchRowHeightExecute);
+  connect(Action("ActDlgFieldSort"), &QAction::triggered, FGrd, &TResultGrid::ActDlgFieldSortExecute);
+  connect(Action("ActGroupPanel"), &QAction::triggered, this,
+          [this] { Action("ActGroupPanel")->setChecked(FGrd->ActGroupPanelExecute()); });
+  connect(FGrd, &TResultGrid::ViewFocusedRecordChanged, this, &TFrmMain::UpdateItemActions);
 }
 
 void TFrmMain::ConnectFeatureHandlers() {
@@ -292,11 +294,14 @@ void TFrmMain::EnableControls(bool enable) {
   FBarSubItemExport->Action()->setEnabled(enable);
   UpdateItemActions();
   FGrd->setEnabled(enable);
-  // STAND-IN: the result view is detached from the result table while busy and bound again when idle.
-  if (enable)
-    FTimerUpdateCountDown.start();
-  else
-    FTimerUpdateCountDown.stop();
+  // Rows added during a search are neither drawn nor sorted until it ends.
+  if (enable) {
+    if (!FGrd->IsAttached()) FGrd->Attach();
+    FGrd->TimerUpdateCountDown->start();
+  } else {
+    FGrd->TimerUpdateCountDown->stop();
+    FGrd->Detach();
+  }
 }
 
 void TFrmMain::UpdateItemActions() {
@@ -447,7 +452,8 @@ void TFrmMain::LoadSettings() {
     QAction* action = Action(QString::fromUtf8(name));
     action->setChecked(ini.ReadBool(kSection, action->objectName(), action->isChecked()));
   }
-  // STAND-IN: the filter row and the row height are applied to the result view when it lands.
+  FGrd->ActFilterRowExecute(Action("ActFilterRow")->isChecked());
+  FGrd->ActSwitchRowHeightExecute(Action("ActSwitchRowHeight")->isChecked());
   FPnlTop->LoadSettings(ini);
   FDMDB->LoadCategoryUpdateTime();
   FDMDB->CategoriesUpdated = false;
@@ -466,17 +472,18 @@ void TFrmMain::SaveSettings() {
 
 void TFrmMain::LoadLayout() {
   TkivIniFile ini(IniFileName());
-  // STAND-IN: ReadFormPosition restores the placement here when it lands.
+  ReadFormPosition(this, ini);
   FRibbon->SetShowTabGroups(
       ini.ReadBool(kSection, FRibbon->objectName() + QStringLiteral("_ShowTabGroups"), FRibbon->ShowTabGroups()));
-  // STAND-IN: ActGroupPanel follows the grid's group panel, and the grid restores its layout, here.
+  FGrd->LoadLayout(ini, kGridLayoutSection);
+  Action("ActGroupPanel")->setChecked(FGrd->GroupPanelVisible());
 }
 
 void TFrmMain::SaveLayout() {
   TkivIniFile ini(IniFileName());
-  // STAND-IN: WriteFormPosition stores the placement here when it lands.
+  WriteFormPosition(this, ini);
   ini.WriteBool(kSection, FRibbon->objectName() + QStringLiteral("_ShowTabGroups"), FRibbon->ShowTabGroups());
-  // STAND-IN: the grid stores its layout here when it lands.
+  FGrd->SaveLayout(ini, kGridLayoutSection);
 }
 
 void TFrmMain::resizeEvent(QResizeEvent* event) {

@@ -12,6 +12,7 @@
 
 #include "app/core/search_run.h"
 #include "app/main/main_window_rules.h"
+#include "app/main/result_grid.h"
 #include "app/main/search_mask_panel.h"
 #include "app/main/ribbon.h"
 #include "platform/datetime.h"
@@ -46,6 +47,7 @@ class TFrmMain : public QMainWindow {
   QLabel* StatusPanel() const { return FStatusPanel; }
   TRibbonButton* BarSubItemExport() const { return FBarSubItemExport; }
   TDMDB& DMDB() { return *FDMDB; }
+  TResultGrid* Grd() const { return FGrd; }
   TSearchRun& SearchRun() { return *FSearchRun; }
   bool ControlsEnabled() const { return FEnableControls; }
   const QString& StatusBarText() const { return FStatusBarText; }
@@ -113,7 +115,7 @@ class TFrmMain : public QMainWindow {
   QMap<QString, QAction*> FActions;
   TRibbon* FRibbon = nullptr;
   TSearchMaskPanel* FPnlTop = nullptr;
-  QWidget* FGrd = nullptr;
+  TResultGrid* FGrd = nullptr;
   QLabel* FStatusPanel = nullptr;
   QWidget* FProgressPanel = nullptr;
   QProgressBar* FProgress = nullptr;
@@ -123,7 +125,6 @@ class TFrmMain : public QMainWindow {
   TRibbonButton* FBarSubItemExport = nullptr;
   QMenu* FExportMenu = nullptr;
   QMenu* FCopyMenu = nullptr;
-  QTimer FTimerUpdateCountDown;
 
   bool FEnableControls = true;
   bool FShown = false;

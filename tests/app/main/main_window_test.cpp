@@ -311,3 +311,37 @@ TEST(MainWindowSettings, AWriteFailureAtCloseIsShownOnceAndTheWindowStillCloses)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainWindowSettings, PlacementAndTheGridAfterASearchSurviveARestart) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.resize(900, 560);
+  w.Action("ActGroupPanel")->trigger();
+  EXPECT_TRUE(w.Action("ActGroupPanel")->isChecked());
+  TFrmMain& again = f.Reopen();
+  // The offscreen screen is narrower than the window's minimum width, so the width is pulled back
+  // onto the desktop; the height comes back as stored.
+  EXPECT_EQ(again.height(), 560);
+  EXPECT_EQ(again.Action("ActGroupPanel")->isChecked(), again.Grd()->GroupPanelVisible());
+  TypeSearchText(again, kEverything);
+  ASSERT_TRUE(f.SearchByF7());
+  EXPECT_TRUE(again.Grd()->IsAttached());
+  EXPECT_EQ(again.Grd()->Results()->rowCount(), static_cast<int>(again.DMDB().QryResults.Count()));
+}
+
+TEST(MainWindowSettings, ClosingMaximisedKeepsTheNormalBounds) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.resize(900, 560);
+  f.Reopen().showMaximized();
+  QCoreApplication::processEvents();
+  f.Close();
+  TkivIniFile ini(f.IniFile());
+  EXPECT_EQ(ini.ReadInteger("FrmMain", "WindowState", 0), 2);
+  EXPECT_EQ(ini.ReadInteger("FrmMain", "Width", 0), 900);
+  EXPECT_EQ(ini.ReadInteger("FrmMain", "Height", 0), 560);
+}
+
+}  // namespace
