@@ -379,9 +379,7 @@ void TFrmMain::ApplyDisplayOptions() {
   const bool touch = FFrmInfo->TouchMode() == 1;
   FRibbon->SetTouchMode(touch);
   FRibbon->SetTabletStyle(FFrmInfo->RibbonMode() == 1);
-  setStyleSheet(touch ? QStringLiteral("QComboBox, QLineEdit, QAbstractSpinBox { min-height: 26px; }"
-                                                   "QCheckBox { spacing: 8px; min-height: 26px; }")
-                                  : QString());
+  // Touch widens the ribbon only: taller mask fields would not fit the mask's designed height.
   FPnlTop->SetExclusionWarningVisible(!FFrmInfo->ExcludeSellerLines().isEmpty());
 }
 
