@@ -103,7 +103,8 @@ void TFrmMain::FormCreate() {
   FFrmInfo = new TFrmInfo(EbayApiVersionsText(FDMDB->eBayFinding, FDMDB->eBayTrading), this);
   setWindowTitle(kCaption.arg(FFrmInfo->ProductName()));
   SetImageLists(0);
-  // STAND-IN: the saved-search database (folder, tables, reorganisation, QrySearches) opens here.
+  // The saved-search database in the data folder: tables, reorganisation, QrySearches.
+  FDMDB->StartDatabase();
   FPnlTop->FillCategories(FDMDB->FillCbxCategories());
   CreateSearchRun();
   ConnectHandlers();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ TEST(MainWindow, OpensIdleWithItsCaptionSizeAndStatusBar) {
   EXPECT_EQ(w.StatusPanel()->text(), QString());
   EXPECT_NE(w.findChild<QWidget*>(QStringLiteral("PnlTop")), nullptr);
   EXPECT_NE(w.findChild<QWidget*>(QStringLiteral("LblUrl")), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(f.Folder.path() + QStringLiteral("/Virelo.db"))) << "the saved searches' database";
 }
 
 TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
