@@ -173,7 +173,9 @@ void TGrid::ModelRebuilt() {
   View->setRootIsDecorated(grouped);
   View->setUniformRowHeights(!grouped);
   View->setIndentation(grouped ? 16 : 0);
-  const QModelIndex first = FModel->index(0, Header()->logicalIndex(0));
+  const QModelIndex edited = FModel->IndexOfSourceRow(FModel->EditedSourceRow());
+  const QModelIndex first =
+      edited.isValid() ? edited.siblingAtColumn(Header()->logicalIndex(0)) : FModel->index(0, Header()->logicalIndex(0));
   if (first.isValid()) {
     View->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }

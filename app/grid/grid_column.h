@@ -34,6 +34,7 @@ struct TGridColumn {
   TGridKind Kind = TGridKind::Text;
   QString DisplayFormat;
   Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool Editable = false;  // edited in place (F2 or a click into the focused cell), written to the model
   bool Sortable = true;
   bool Filterable = true;
   bool Groupable = true;

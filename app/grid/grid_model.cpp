@@ -437,8 +437,8 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return DisplayText(row, index.column());
     case GridRawRole: return Raw(row, index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(col.Alignment);
-    case Qt::ToolTipRole:
-    case Qt::EditRole: return {};
+    case Qt::EditRole: return col.Editable ? SourceIndex(row, index.column()).data(Qt::EditRole) : QVariant();
+    case Qt::ToolTipRole: return {};
     default: return SourceIndex(row, index.column()).data(role);
   }
 }
@@ -453,7 +453,20 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const int row = SourceRow(index);
+  if (row < 0 || !FColumns[static_cast<size_t>(index.column())].Editable) return flags;
+  const QModelIndex source = SourceIndex(row, index.column());
+  return source.isValid() && source.flags().testFlag(Qt::ItemIsEditable) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !flags(index).testFlag(Qt::ItemIsEditable)) return false;
+  const int row = SourceRow(index);
+  FEditedRow = row;
+  const bool written = FSource->setData(SourceIndex(row, index.column()), value, Qt::EditRole);
+  FEditedRow = -1;
+  return written;
 }
 
 QStringList TGridModel::DistinctValues(int column) const {

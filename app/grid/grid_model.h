@@ -67,6 +67,9 @@ class TGridModel : public QAbstractItemModel {
   QModelIndex IndexOfGroupKey(const QString& key) const;
   // The model index (column 0) of a source row, invalid when it is filtered out.
   QModelIndex IndexOfSourceRow(int sourceRow) const;
+  // The source row whose cell is being written by an in-place edit, -1 otherwise: a rebuild that
+  // the edit causes keeps this row focused.
+  int EditedSourceRow() const { return FEditedRow; }
 
   QVariant Raw(int sourceRow, int column) const;
   QString DisplayText(int sourceRow, int column) const;
@@ -90,6 +93,8 @@ class TGridModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The cells of editable columns hand their value to the source model.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  signals:
   // After every rebuild of rows, groups or filter.
@@ -131,4 +136,5 @@ class TGridModel : public QAbstractItemModel {
   std::unique_ptr<TGroupNode> FRoot;
   mutable std::vector<TColumnCache> FCache;
   int FSourceRows = 0;
+  int FEditedRow = -1;
 };

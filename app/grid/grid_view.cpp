@@ -134,7 +134,8 @@ TGridView::TGridView(TGridModel* model, QWidget* parent)
   setExpandsOnDoubleClick(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Only cells of editable columns open an editor.
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setAllColumnsShowFocus(true);
   setTextElideMode(Qt::ElideRight);
   setSortingEnabled(false);
