@@ -1,0 +1,88 @@
+// TFrmSaveSearches: the saved searches in a grid over the shared live result set QrySearches.
+// In load mode the user picks one ("Laden && Suchen", "Laden"); in save mode the mask is stored
+// as a new saved search or overwrites the focused one. The row focused in the grid is the current
+// row of QrySearches, and that is the row the caller reads or overwrites afterwards. Names can be
+// changed in place and saved searches deleted; both take effect at once.
+#pragma once
+
+#include <QDialog>
+
+#include "data/save_searches_rules.h"
+#include "search/search_mask.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TGrid;
+class TGridView;
+class TLiveQuery;
+
+class TFrmSaveSearches : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The results of the dialog: Cancel, OK ("Laden && Suchen" or "Speichern") and Yes ("Laden").
+  enum TModalResult { mrCancel = QDialog::Rejected, mrOK = QDialog::Accepted, mrYes = 2 };
+
+  explicit TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent = nullptr);
+  ~TFrmSaveSearches() override;
+
+  TDialogMode DialogMode() const { return FDialogMode; }
+  void SetDialogMode(TDialogMode mode) { FDialogMode = mode; }
+  // The proposed name in save mode.
+  QString Txt() const { return FTxt; }
+  void SetTxt(const QString& text) { FTxt = text; }
+
+  // After OK in save mode: overwrite the focused saved search, else store a new one named Name.
+  bool Overwrite() const;
+  QString Name() const;
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void ReadIniFile();
+  void WriteIniFile();
+  void RadSaveNewClick();
+  void BtnDeleteClick();
+  void ViewCellClick();
+  void ViewCellDblClick();
+  void ViewFocusedRecordChanged(int sourceRow);
+  void SelectSaveExisting();
+  bool HasFocusedRow() const;
+
+  TLiveQuery& FQrySearches;
+  TDialogMode FDialogMode = TDialogMode::dmLoad;
+  QString FTxt;
+  bool FShown = false;  // the grid's own focus moves before the dialog shows are not the user's
+
+  QPushButton* BtnOK;
+  QPushButton* BtnLoad;
+  QPushButton* BtnCancel;
+  QPushButton* BtnDelete;
+  QWidget* PnlSaveOptions;
+  QRadioButton* RadSaveNew;
+  QRadioButton* RadSaveExisting;
+  QLabel* cxLabel1;
+  QLineEdit* EdtTxt;
+  TGrid* Grd;
+  TGridView* View;
+};
+
+// What the load command did.
+enum class TLoadSearchOutcome { Cancelled, Loaded, LoadedToSearch };
+
+// The main window's load command: shows a new dialog in load mode and, on "Laden && Suchen" or
+// "Laden", fills `mask` from the chosen saved search (the caller shows the mask and, for
+// LoadedToSearch, runs the search).
+TLoadSearchOutcome LoadSearch(QWidget* parent, TLiveQuery& qrySearches, TSearchMask& mask);
+
+// The main window's save command: shows a new dialog in save mode with the mask's keywords as the
+// proposed name and, on "Speichern", stores the mask. True when a row was written.
+bool SaveSearch(QWidget* parent, TLiveQuery& qrySearches, const TSearchMask& mask);
