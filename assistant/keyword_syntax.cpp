@@ -1,5 +1,7 @@
 #include "assistant/keyword_syntax.h"
 
+#include "shell/project_globals.h"
+
 namespace {
 
 const QChar kQuote = u'"';
@@ -13,21 +15,11 @@ QString TrimControls(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-// Replaces `from` by `to` over and over until the text no longer gets shorter.
-QString ReplaceUntilStable(QString text, const QString& from, const QString& to) {
-  qsizetype length;
-  do {
-    length = text.size();
-    text.replace(from, to);
-  } while (text.size() < length);
-  return text;
-}
-
 // Trimmed, commas turned into blanks, runs of blanks collapsed to one.
 QString WordList(const QString& line) {
   QString words = TrimControls(line);
   words.replace(u',', kBlank);
-  return ReplaceUntilStable(words, QStringLiteral("  "), QStringLiteral(" "));
+  return ReplaceAllRepeated(words, QStringLiteral("  "), QStringLiteral(" "));
 }
 
 // "a b "x y"" -> "a -b -"x y"": a minus before every word but the first; a blank inside quotes
@@ -54,7 +46,7 @@ QString Alternatives(const QString& line) {
     result += (c == kBlank && !inQuotes) ? QChar(u',') : c;
     if (c == kQuote) inQuotes = !inQuotes;
   }
-  return ReplaceUntilStable(result, QStringLiteral(",,"), QStringLiteral(","));
+  return ReplaceAllRepeated(result, QStringLiteral(",,"), QStringLiteral(","));
 }
 
 void AppendWord(QString& line, const QString& word) {

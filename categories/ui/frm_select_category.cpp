@@ -9,6 +9,9 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "shell/kiv_ini_files.h"
+#include "shell/project_globals.h"
+#include "shell/ui/form_position.h"
 #include "shell/ui/task_dialog.h"
 
 namespace {
@@ -125,12 +128,14 @@ TFrmSelectCategory::~TFrmSelectCategory() {
 }
 
 void TFrmSelectCategory::FormCreate() {
-  // Window placement: restored from section "FrmSelectCategory".
+  TkivIniFile ini(IniFileName());
+  ReadFormPosition(this, ini);  // section "FrmSelectCategory"
   BuildTree();
 }
 
 void TFrmSelectCategory::FormClose() {
-  // Window placement: stored in section "FrmSelectCategory".
+  TkivIniFile ini(IniFileName());
+  WriteFormPosition(this, ini);
 }
 
 void TFrmSelectCategory::done(int result) {

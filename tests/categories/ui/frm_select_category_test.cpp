@@ -12,6 +12,7 @@
 
 #include "../../app/sandbox_fixture.h"
 #include "../../search/qstring_printer.h"
+#include "shell/kiv_ini_files.h"
 #include "shell/ui/task_dialog.h"
 
 namespace {
@@ -244,6 +245,19 @@ TEST_F(SelectCategoryDialog, DecliningTheRefreshQuestionStartsNothing) {
   EXPECT_EQ(dialogs.Messages()[0].Kind, TTaskKind::Confirmation);
   EXPECT_FALSE(Dialog().IsRefreshing());
   EXPECT_TRUE(Button("BtnRefreshCategories").isEnabled());
+}
+
+TEST_F(SelectCategoryDialog, ItsPlacementIsKeptInTheSettingsFile) {
+  QTimer::singleShot(0, [this] {
+    Dialog().resize(480, 520);
+    Dialog().reject();
+  });
+  SelectCategoryInto(Dialog(), Box);
+  TkivIniFile ini(IniFileName());
+  EXPECT_EQ(ini.ReadInteger("FrmSelectCategory", "Width", 0), 480);
+  EXPECT_EQ(ini.ReadInteger("FrmSelectCategory", "Height", 0), 520);
+  TFrmSelectCategory another(*DM);
+  EXPECT_EQ(another.size(), QSize(480, 520));
 }
 
 // The refresh against the sandbox over HTTP.
