@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFont>
 #include <QMenu>
@@ -18,6 +19,9 @@
 #include "app/main/result_grid.h"
 #include "app/main/main_actions.h"
 #include "app/main/main_window_rules.h"
+#include "assistant/ui/frm_search_assistant.h"
+#include "categories/ui/frm_select_category.h"
+#include "data/ui/frm_save_searches.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "platform/profile.h"
 #include "platform/timezone.h"
@@ -80,7 +84,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmMain::~TFrmMain() {
-  // FormDestroy: the search stops before the data module it uses goes.
+  // FormDestroy: the search and the category dialog go before the data module they use.
+  FFrmSelectCategory.reset();
   FSearchRun.reset();
   FDMDB.reset();
 }
@@ -266,9 +271,38 @@ void TFrmMain::ConnectFeatureHandlers() {
   }
   // Later features connect their commands here:
   //   pictures: ActDownloadPictures
-  //   saved searches: ActLoadSearch, ActSaveSearch
-  //   category dialog: ActSelectCategory
-  //   keyword assistant: ActSearchAssistant
+  connect(Action("ActLoadSearch"), &QAction::triggered, this, &TFrmMain::ActLoadSearchExecute);
+  connect(Action("ActSaveSearch"), &QAction::triggered, this, &TFrmMain::ActSaveSearchExecute);
+  connect(Action("ActSelectCategory"), &QAction::triggered, this, &TFrmMain::ActSelectCategoryExecute);
+  connect(Action("ActSearchAssistant"), &QAction::triggered, this, &TFrmMain::ActSearchAssistantExecute);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved searches, category dialog, keyword assistant
+
+void TFrmMain::ActLoadSearchExecute() {
+  TSearchMask mask = FPnlTop->ReadMask();
+  const TLoadSearchOutcome outcome = LoadSearch(this, FDMDB->QrySearches, mask);
+  if (outcome == TLoadSearchOutcome::Cancelled) return;
+  FPnlTop->WriteMask(mask);
+  if (outcome == TLoadSearchOutcome::LoadedToSearch) Action("ActSearch")->trigger();
+}
+
+void TFrmMain::ActSaveSearchExecute() { SaveSearch(this, FDMDB->QrySearches, FPnlTop->ReadMask()); }
+
+void TFrmMain::ActSelectCategoryExecute() {
+  auto* box = FPnlTop->findChild<QComboBox*>(QStringLiteral("CbxCategory"));
+  if (!box) return;
+  if (!FFrmSelectCategory) FFrmSelectCategory = std::make_unique<TFrmSelectCategory>(*FDMDB, this);
+  SelectCategoryInto(*FFrmSelectCategory, *box);
+}
+
+void TFrmMain::ActSearchAssistantExecute() {
+  auto* box = FPnlTop->findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
+  if (!box) return;
+  const std::optional<QString> keywords = RunSearchAssistant(
+      this, box->currentText(), [this](QWidget*, int helpContext) { OpenUrl(HelpUrl(ProgramFolder(), helpContext)); });
+  if (keywords) box->setEditText(*keywords);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class QProgressBar;
 class QStatusBar;
 class TFrmInfo;
 class TItemActionHandlers;
+class TFrmSelectCategory;
 class TkivIniFile;
 class TTaskPresenter;
 class TUrlLbl;
@@ -73,6 +74,10 @@ class TFrmMain : public QMainWindow {
   void ActShowHomepageExecute();
   void ActHelpInfoExecute(bool searchSettingsPage = false);
   void ActCheckUpdateExecute();
+  void ActLoadSearchExecute();
+  void ActSaveSearchExecute();
+  void ActSelectCategoryExecute();
+  void ActSearchAssistantExecute();
 
   // The checks and lists of the item actions; until the grid's focused row is known, none is ready.
   void UpdateItemActions();
@@ -112,6 +117,8 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<TTaskPresenter> FPresenter;
   std::unique_ptr<TDMDB> FDMDB;
   std::unique_ptr<TSearchRun> FSearchRun;
+  // The category dialog, made on first use and kept for the whole run.
+  std::unique_ptr<TFrmSelectCategory> FFrmSelectCategory;
   QMap<QString, QAction*> FActions;
   TRibbon* FRibbon = nullptr;
   TSearchMaskPanel* FPnlTop = nullptr;
