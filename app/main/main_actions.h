@@ -10,7 +10,7 @@
 class QAction;
 class QObject;
 
-struct TMainActionSpec {
+struct TMainActionDef {
   const char* Name;      // object name, e.g. "ActSearch"
   QString Caption;       // empty for the two small mask buttons
   QString Hint;
@@ -21,7 +21,7 @@ struct TMainActionSpec {
 };
 
 // The whole command table in its order.
-const QList<TMainActionSpec>& MainActionSpecs();
+const QList<TMainActionDef>& MainActionDefs();
 
 // Creates every action of the table as a child of `owner`.
 QList<QAction*> CreateMainActions(QObject* owner);
