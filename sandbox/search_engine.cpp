@@ -39,6 +39,7 @@ struct Criteria {
   const CategoryRanges& categories;
   const ItemFilterSet& filters;
   const KeywordMatcher& keywords;
+  const ListingCondition& also;
 };
 
 std::vector<uint32_t> Match(const MarketplaceListings& listings, const Criteria& c, UtcMillis now) {
@@ -47,7 +48,7 @@ std::vector<uint32_t> Match(const MarketplaceListings& listings, const Criteria&
   const auto& all = listings.Listings();
   for (uint32_t i = 0; i < all.size(); ++i) {
     if (all[i].EndTime > now && InCategories(listings, i, c.categories) && c.filters.Accepts(i) &&
-        c.keywords.Matches(i))
+        c.keywords.Matches(i) && (!c.also || c.also(all[i])))
       matches.push_back(i);
   }
   return matches;
@@ -64,25 +65,31 @@ void HideDuplicates(const MarketplaceListings& listings, std::vector<uint32_t>& 
 
 }  // namespace
 
-SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const CategoryTree& tree,
-                                const SearchRequest& request, UtcMillis now) {
-  SearchOutcome outcome;
+std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
+    const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
+    UtcMillis now, const ListingCondition& also) {
   auto filters = ItemFilterSet::Read(request, listings, now);
-  if (auto* error = std::get_if<SearchError>(&filters)) {
-    outcome.Error = std::move(*error);
-    return outcome;
-  }
+  if (auto* error = std::get_if<SearchError>(&filters)) return std::move(*error);
   auto categories = ReadCategories(request.CategoryIds, tree);
-  if (auto* error = std::get_if<SearchError>(&categories)) {
-    outcome.Error = std::move(*error);
-    return outcome;
-  }
+  if (auto* error = std::get_if<SearchError>(&categories)) return std::move(*error);
   const ItemFilterSet& filterSet = std::get<ItemFilterSet>(filters);
   const KeywordMatcher keywords(ParseKeywords(request.Keywords), listings.Words(),
                                 request.DescriptionSearch);
   std::vector<uint32_t> matches =
-      Match(listings, {std::get<CategoryRanges>(categories), filterSet, keywords}, now);
+      Match(listings, {std::get<CategoryRanges>(categories), filterSet, keywords, also}, now);
   if (filterSet.HidesDuplicates()) HideDuplicates(listings, matches);
+  return matches;
+}
+
+SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const CategoryTree& tree,
+                                const SearchRequest& request, UtcMillis now) {
+  SearchOutcome outcome;
+  auto matched = MatchingListings(listings, tree, request, now);
+  if (auto* error = std::get_if<SearchError>(&matched)) {
+    outcome.Error = std::move(*error);
+    return outcome;
+  }
+  const std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
   outcome.Page = SelectPage(matches.size(), request.EntriesPerPage, request.PageNumber);
   for (size_t k = 0; k < outcome.Page.Count; ++k)
     outcome.Items.push_back(&listings.Listings()[matches[outcome.Page.First + k]]);

@@ -1,8 +1,11 @@
-// findItemsAdvanced over one marketplace's listings: the matching listings in eBay's default
-// order, one page of them and the totals.
+// The search over one marketplace's listings: the matching listings in eBay's default order, and
+// findItemsAdvanced's page of them with the totals.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "sandbox/category_tree.h"
@@ -20,8 +23,18 @@ struct SearchOutcome {
   std::vector<const Listing*> Items;  // the entries of the requested page
 };
 
-// Listings that have ended by `now` are never found. Each category id includes its descendants;
-// an id that is not a number or not in the tree is eBay's error 3.
+// One more condition a listing must meet, beyond the request's own (empty: none).
+using ListingCondition = std::function<bool(const Listing&)>;
+
+// Indexes of every matching listing in eBay's default order, duplicate offers hidden when the
+// request asks for it; or the request's error. Listings that have ended by `now` are never found.
+// Each category id includes its descendants; an id that is not a number or not in the tree is
+// eBay's error 3.
+std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
+    const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
+    UtcMillis now, const ListingCondition& also = {});
+
+// The matching listings as findItemsAdvanced pages them.
 SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const CategoryTree& tree,
                                 const SearchRequest& request, UtcMillis now);
 
