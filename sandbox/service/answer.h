@@ -11,7 +11,9 @@ struct Answer {
   int Status = 200;
   std::string ContentType = kXmlContentType;
   std::string Body;
-  bool IsXml = true;  // only XML answers are compressed and cut into invalid XML
+  // An XML or JSON document: only documents are compressed and cut short by the invalid-document
+  // fault; pictures and plain texts travel as they are.
+  bool IsDocument = true;
 };
 
 }  // namespace sandbox

@@ -33,13 +33,13 @@ httplib::ContentProvider Provider(std::shared_ptr<const std::string> body, const
   };
 }
 
-// The body as it travels: cut for the invalid-XML fault, gzip-compressed when the request accepts
+// The body as it travels: cut for the invalid-document fault, gzip-compressed when the request accepts
 // gzip (or broken for the broken-gzip fault), which "Content-Encoding" then says.
 std::string EncodeBody(const httplib::Request& request, httplib::Response& response, Answer answer,
                        const FaultSettings& faults) {
   std::string body = std::move(answer.Body);
-  if (!answer.IsXml) return body;
-  if (faults.InvalidXml) body.resize(body.size() / 2);  // the root element is never closed
+  if (!answer.IsDocument) return body;
+  if (faults.InvalidXml) body.resize(body.size() / 2);  // the root element or object is never closed
   if (!faults.BrokenGzip && !AcceptsGzip(request.get_header_value("Accept-Encoding"))) return body;
   body = GzipCompress(body);
   if (faults.BrokenGzip) BreakGzip(body);

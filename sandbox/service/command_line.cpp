@@ -80,6 +80,9 @@ const std::map<std::string, Option, std::less<>>& Options() {
       {"--dev-id", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.Credentials.DevID); })},
       {"--cert-id", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.Credentials.CertID); })},
       {"--token", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.Credentials.Token); })},
+      {"--token-lifetime", Valued([](ServiceOptions& o, const std::string& v) {
+         return ReadNumber<int64_t>(v, 0, 365 * 86400, o.TokenLifetimeSeconds);
+       })},
       {"--print-credentials", Flag([](CommandLine& c) { c.Run = CommandLine::Action::PrintCredentials; })},
       {"--help", Flag([](CommandLine& c) { c.Run = CommandLine::Action::Help; })},
       {"--fail-every", Valued([](ServiceOptions& o, const std::string& v) {
@@ -122,8 +125,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
 
 std::string UsageText() {
   return R"(Usage: virelo-sandbox [options]
-A local eBay-compatible service: Finding findItemsAdvanced, Trading GetCategories, gallery pictures,
-the picture service and the update file.
+A local eBay-compatible service: Finding findItemsAdvanced, Browse item_summary/search with its
+OAuth token endpoint, Trading GetCategories, gallery pictures, the picture service and the update
+file.
 
   --host ADDR                 address to listen on (default 127.0.0.1); loopback only unless
   --allow-remote              is given as well
@@ -135,7 +139,10 @@ the picture service and the update file.
   --pad-version V             Program_Version of /pad/virelo.xml (default: this program's version)
   --threads N                 requests served at once (default 32)
   --app-id, --dev-id, --cert-id, --token VALUE
-                              the credentials accepted (defaults: see --print-credentials)
+                              the credentials accepted (defaults: see --print-credentials); the
+                              OAuth token endpoint takes --app-id and --cert-id as client id and
+                              secret
+  --token-lifetime SECONDS    lifetime of the application access tokens (default 7200)
   --print-credentials         print the accepted credentials and exit
 
 Faults (header X-Sandbox-Fault sets them for one request, see README):
@@ -144,11 +151,12 @@ Faults (header X-Sandbox-Fault sets them for one request, see README):
   --delay-ms N                wait N ms before answering
   --slow-body MS              trickle bodies in pieces of 256 bytes, MS ms apart
   --truncate-body             send half of the announced body, then close
-  --invalid-xml               cut XML answers in half
-  --broken-gzip               send XML answers as a gzip stream that does not inflate
+  --invalid-xml               cut XML and JSON answers in half
+  --broken-gzip               send XML and JSON answers as a gzip stream that does not inflate
   --close-connection          close the connection without an answer
-  --ack-warning ID            Finding and Trading answers carry a Warning with error ID
-  --ack-failure ID            Finding and Trading requests fail with error ID
+  --ack-warning ID            Finding and Trading answers carry a Warning with error ID, Browse
+                              answers a warning with that id
+  --ack-failure ID            Finding, Trading and Browse requests fail with error ID
 )";
 }
 

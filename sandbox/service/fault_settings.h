@@ -24,10 +24,10 @@ struct FaultSettings {
   int DelayMs = 0;        // pause before the answer's headers
   int SlowBodyMs = 0;     // the body is trickled in small pieces with this pause between them
   bool TruncateBody = false;     // half the announced body, then the connection closes
-  bool InvalidXml = false;       // an XML answer cut off in the middle, sent whole
+  bool InvalidXml = false;       // an XML or JSON answer cut off in the middle, sent whole
   bool BrokenGzip = false;       // "Content-Encoding: gzip" over a stream that does not inflate
   bool CloseConnection = false;  // the connection closes without any answer
-  AckFault Ack;                  // Finding and Trading answers only
+  AckFault Ack;                  // Finding, Trading and Browse answers
 };
 
 // Applies a fault text to `faults`: items separated by commas, each one of "status=S",

@@ -6,6 +6,7 @@
 #include "sandbox/service/answer_sender.h"
 #include "sandbox/service/connection_closer.h"
 #include "sandbox/service/gallery_picture.h"
+#include "sandbox/service/json_writer.h"
 #include "sandbox/service/pad_document.h"
 
 namespace sandbox {
@@ -40,6 +41,9 @@ SandboxService::SandboxService(ServiceOptions options)
       catalogue_(CatalogueOptionsOf(options_, started_)),
       finding_(catalogue_, options_.Credentials),
       trading_(catalogue_.Categories(), options_.Credentials),
+      tokens_(options_.TokenLifetimeSeconds),
+      token_(tokens_, options_.Credentials),
+      browse_(catalogue_, tokens_),
       faults_(options_.Faults) {
   Route();
 }
@@ -92,6 +96,15 @@ void SandboxService::Route() {
   server_.Post(kTradingPath, route([this](const httplib::Request& request, const FaultSettings& faults) {
                  return trading_.Serve(request, faults.Ack, NowMillis());
                }));
+  server_.Post(kTokenPath, route([this](const httplib::Request& request, const FaultSettings&) {
+                 return token_.Serve(request, NowMillis());
+               }));
+  server_.Get(kBrowseSearchPath, route([this](const httplib::Request& request, const FaultSettings& faults) {
+                return browse_.Serve(request, faults.Ack, PictureBase(request), NowMillis());
+              }));
+  server_.Get(kStatsPath, [this](const httplib::Request& request, httplib::Response& response) {
+    SendAnswer(request, response, Stats(), FaultSettings{});
+  });
   server_.Post(kEpsPath, route([this](const httplib::Request& request, const FaultSettings&) {
                  return UploadPicture(request);
                }));
@@ -147,6 +160,16 @@ void SandboxService::Handle(const httplib::Request& request, httplib::Response& 
 std::string SandboxService::PictureBase(const httplib::Request& request) const {
   const std::string host = request.get_header_value("Host");
   return host.empty() ? BaseUrl() : "http://" + host;
+}
+
+Answer SandboxService::Stats() const {
+  JsonWriter json;
+  json.BeginObject()
+      .Member("tokenRequests", TokenRequests())
+      .Member("tokensIssued", TokensIssued())
+      .Member("browseRequests", BrowseRequests())
+      .EndObject();
+  return {200, kJsonContentType, json.Take(), true};
 }
 
 Answer SandboxService::UploadPicture(const httplib::Request& request) {

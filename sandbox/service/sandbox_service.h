@@ -1,6 +1,7 @@
 // virelo-sandbox as a library: an eBay-compatible HTTP service on a local port, serving Finding
-// findItemsAdvanced, Trading GetCategories, the picture service, gallery pictures and the update
-// file, with faults on demand. Tests start it in-process on port 0.
+// findItemsAdvanced, the Browse API's item_summary/search with its OAuth token endpoint, Trading
+// GetCategories, the picture service, gallery pictures and the update file, with faults on demand.
+// Tests start it in-process on port 0.
 #pragma once
 
 #include <httplib.h>
@@ -14,9 +15,12 @@
 
 #include "sandbox/catalogue.h"
 #include "sandbox/service/answer.h"
+#include "sandbox/service/browse_endpoint.h"
 #include "sandbox/service/finding_endpoint.h"
 #include "sandbox/service/picture_uploads.h"
 #include "sandbox/service/service_options.h"
+#include "sandbox/service/token_endpoint.h"
+#include "sandbox/service/token_issuer.h"
 #include "sandbox/service/trading_endpoint.h"
 
 namespace sandbox {
@@ -41,6 +45,13 @@ class SandboxService {
   void SetFaults(const FaultSettings& faults);
   FaultSettings Faults() const;
 
+  // Counters of the Browse API's endpoints since the start, also served as JSON at kStatsPath.
+  long long TokenRequests() const { return token_.RequestCount(); }
+  long long TokensIssued() const { return tokens_.IssuedCount(); }
+  long long BrowseRequests() const { return browse_.RequestCount(); }
+  // Every access token issued so far is refused from now on, as if eBay had withdrawn it.
+  void RevokeTokens() { tokens_.RevokeAll(); }
+
   const Catalogue& Data() const { return catalogue_; }
   const ServiceOptions& Options() const { return options_; }
 
@@ -55,6 +66,7 @@ class SandboxService {
   // The HTTP status of a failing request, 0 when the request is answered normally.
   int FailureStatus(const FaultSettings& faults);
   std::string PictureBase(const httplib::Request& request) const;
+  Answer Stats() const;
 
   Answer UploadPicture(const httplib::Request& request);
   Answer UploadedPicture(const httplib::Request& request) const;
@@ -64,6 +76,9 @@ class SandboxService {
   Catalogue catalogue_;
   FindingEndpoint finding_;
   TradingEndpoint trading_;
+  TokenIssuer tokens_;
+  TokenEndpoint token_;
+  BrowseEndpoint browse_;
   PictureUploads uploads_;
   httplib::Server server_;
   std::thread listener_;
@@ -73,6 +88,8 @@ class SandboxService {
   FaultSettings faults_;
   std::atomic<long long> requests_{0};  // since the faults were set
 };
+
+inline constexpr const char* kStatsPath = "/sandbox/stats";
 
 // Milliseconds since 1970 on the system clock.
 UtcMillis NowMillis();

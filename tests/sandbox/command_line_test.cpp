@@ -24,6 +24,7 @@ TEST(CommandLine, DefaultsServeOnLoopbackWithTheDocumentedSizes) {
   EXPECT_EQ(line.Options.Categories, 2000);
   EXPECT_EQ(line.Options.Credentials.Token, DefaultCredentials().Token);
   EXPECT_EQ(line.Options.Faults.FailEvery, 0);
+  EXPECT_EQ(line.Options.TokenLifetimeSeconds, 7200);
 }
 
 TEST(CommandLine, EveryOptionLandsInTheServiceOptions) {
@@ -32,7 +33,7 @@ TEST(CommandLine, EveryOptionLandsInTheServiceOptions) {
               "--category-update-time", "2024-03-05T17:04:09.000Z", "--pad-version", "4.20", "--threads", "8",
               "--app-id", "A", "--dev-id", "D", "--cert-id", "C", "--token", "T", "--fail-every", "3",
               "--fail-status", "500", "--delay-ms", "20", "--slow-body", "5", "--truncate-body", "--invalid-xml",
-              "--broken-gzip", "--close-connection", "--ack-failure", "18"});
+              "--broken-gzip", "--close-connection", "--ack-failure", "18", "--token-lifetime", "2"});
   const ServiceOptions& o = line.Options;
   EXPECT_EQ(o.Host, "::1");
   EXPECT_EQ(o.Port, 8088);
@@ -50,6 +51,7 @@ TEST(CommandLine, EveryOptionLandsInTheServiceOptions) {
   EXPECT_TRUE(o.Faults.TruncateBody && o.Faults.InvalidXml && o.Faults.BrokenGzip && o.Faults.CloseConnection);
   EXPECT_EQ(o.Faults.Ack.Ack, AckFault::Kind::Failure);
   EXPECT_EQ(o.Faults.Ack.ErrorId, 18);
+  EXPECT_EQ(o.TokenLifetimeSeconds, 2);
   EXPECT_EQ(Parsed({"--ack-warning", "10"}).Options.Faults.Ack.Ack, AckFault::Kind::Warning);
   EXPECT_EQ(Parsed({"--print-credentials"}).Run, CommandLine::Action::PrintCredentials);
 }
@@ -64,6 +66,7 @@ TEST(CommandLine, RefusesBadValuesAndUnknownOptions) {
            {"--category-update-time", "2024-03-05"},
            {"--fail-status", "42"},
            {"--token", ""},
+           {"--token-lifetime", "-1"},
            {"--verbose"},
        }) {
     EXPECT_TRUE(std::holds_alternative<std::string>(ParseCommandLine(args))) << args.front();
