@@ -1,6 +1,7 @@
 // virelo-sandbox under load as the program loads it: one findItemsAdvanced page of 100 listings
-// (goal: under 5 ms without compression) and the whole GetCategories tree of 20,000 categories
-// (goal: under 1 s), each a full HTTP round trip on a kept-alive loopback connection.
+// (goal: under 5 ms without compression), one Browse item_summary/search page of 200 listings and
+// the whole GetCategories tree of 20,000 categories (goal: under 1 s), each a full HTTP round trip
+// on a kept-alive loopback connection.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -9,8 +10,10 @@
 #include <string>
 
 #include "sandbox/search_engine.h"
+#include "sandbox/service/browse_endpoint.h"
 #include "sandbox/service/finding_response.h"
 #include "sandbox/service/sandbox_service.h"
+#include "sandbox/service/token_endpoint.h"
 
 namespace {
 
@@ -95,6 +98,55 @@ void BM_CategoryTree20000(benchmark::State& state) {
   state.counters["answer_bytes"] = static_cast<double>(bytes);
 }
 
+// An application token of the service, as the program fetches it before its first Browse call.
+std::string BrowseToken(httplib::Client& client) {
+  const sandbox::SandboxCredentials keys = sandbox::DefaultCredentials();
+  const auto reply = client.Post(sandbox::kTokenPath, {{"Authorization", sandbox::BasicAuthorization(keys.AppID, keys.CertID)}},
+                                 "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope",
+                                 "application/x-www-form-urlencoded");
+  const std::string key = "\"access_token\":\"";
+  if (!reply || reply->body.find(key) == std::string::npos) return {};
+  const size_t start = reply->body.find(key) + key.size();
+  return reply->body.substr(start, reply->body.find('"', start) - start);
+}
+
+// Every category right below the top level, so that the search spans the whole catalogue.
+std::string SubCategories(const SandboxService& service) {
+  std::string ids;
+  for (const sandbox::Category& c : service.Data().Categories().Categories())
+    if (c.Level == 2) ids += (ids.empty() ? "" : ",") + std::to_string(c.CategoryId);
+  return ids;
+}
+
+void BrowsePage(benchmark::State& state, const std::string& encoding) {
+  SandboxService& service = Service(2000);
+  httplib::Client client("127.0.0.1", service.Port());
+  client.set_keep_alive(true);
+  client.set_tcp_nodelay(true);
+  client.set_decompress(false);
+  const httplib::Headers headers = {{"Authorization", "Bearer " + BrowseToken(client)},
+                                    {"X-EBAY-C-MARKETPLACE-ID", "EBAY_DE"},
+                                    {"Accept-Encoding", encoding}};
+  const std::string path = std::string(sandbox::kBrowseSearchPath) + "?category_ids=" + SubCategories(service) +
+                           "&filter=buyingOptions%3A%7BAUCTION%7CFIXED_PRICE%7CBEST_OFFER%7CCLASSIFIED_AD%7D"
+                           "&limit=200&offset=400";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const auto reply = client.Get(path, headers);
+    const bool page = reply && reply->status == 200 &&
+                      (encoding != "identity" || reply->body.find("\"offset\":400,\"itemSummaries\":[") != std::string::npos);
+    if (!page) {
+      state.SkipWithError("no Browse page of 200 listings");
+      break;
+    }
+    bytes = reply->body.size();
+  }
+  state.counters["answer_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_BrowsePage200(benchmark::State& state) { BrowsePage(state, "identity"); }
+void BM_BrowsePage200Gzip(benchmark::State& state) { BrowsePage(state, "gzip"); }
+
 // The same page without HTTP: the search over the marketplace and the answer document.
 void BM_SearchPage100Document(benchmark::State& state) {
   SandboxService& service = Service(2000);
@@ -117,4 +169,6 @@ void BM_SearchPage100Document(benchmark::State& state) {
 BENCHMARK(BM_SearchPage100Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPage100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPage100Gzip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowsePage200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowsePage200Gzip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryTree20000)->Unit(benchmark::kMillisecond);
