@@ -3,15 +3,8 @@
 // from https to http), success only on status 200. Blocking; run it on a worker thread.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <chrono>
 
-struct THttpGetResult {
-  bool Ok = false;
-  long Status = 0;      // the last HTTP status, 0 when no answer came
-  QByteArray Body;      // the body of a successful answer
-  QString Problem;      // for a failure: what went wrong, in words for the log
-};
+#include "shell/http_client.h"
 
 THttpGetResult HttpGet(const QString& url, std::chrono::milliseconds timeout, int maxRedirects = 5);

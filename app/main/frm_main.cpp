@@ -19,10 +19,12 @@
 #include "app/main/result_grid.h"
 #include "app/main/main_actions.h"
 #include "app/main/main_window_rules.h"
+#include "app/main/picture_hand_over.h"
 #include "assistant/ui/frm_search_assistant.h"
 #include "categories/ui/frm_select_category.h"
 #include "data/ui/frm_save_searches.h"
 #include "ebaykit/xeno_completion_queue.h"
+#include "pictures/picture_threads.h"
 #include "platform/profile.h"
 #include "platform/timezone.h"
 #include "shell/kiv_ini_files.h"
@@ -54,9 +56,6 @@ const char* const kIdleOnlyActions[] = {"ActLoadSearch", "ActSaveSearch",   "Act
                                         "ActFilterRow",  "ActGroupPanel",   "ActHelpInfo",        "ActCheckUpdate",
                                         "ActDownloadPictures", "ActSwitchRowHeight"};
 
-const char* const kItemActions[] = {"ActOpenAuction", "ActOpenBewertungen", "ActOpenArtikel", "ActOpenGebotsübersicht",
-                                    "ActOpenShop",    "ActMailURLs",        "ActCopy"};
-
 }  // namespace
 
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -84,7 +83,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmMain::~TFrmMain() {
-  // FormDestroy: the search and the category dialog go before the data module they use.
+  // FormDestroy: the picture download (stopped and joined), the search and the category dialog
+  // go before the data module they use.
+  FPictureThreads.reset();
   FFrmSelectCategory.reset();
   FSearchRun.reset();
   FDMDB.reset();
@@ -102,6 +103,7 @@ void TFrmMain::FormCreate() {
   if (IniFileName().isEmpty()) InitIniFileName();
   FPresenter = std::make_unique<TTaskDialogPresenter>(this);
   FDMDB = std::make_unique<TDMDB>(*FPresenter);
+  FPictureThreads = std::make_unique<TPictureThreads>();
   FGrd = new TResultGrid(FDMDB->QryResults, centralWidget());
   FGrd->setObjectName(QStringLiteral("Grd"));
   static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(FGrd, 1);
@@ -232,9 +234,8 @@ void TFrmMain::CreateSearchRun() {
     FProgress->setValue(std::min(position, FProgress->maximum()));
     if (!text.isEmpty()) FProgress->setFormat(text);
   };
-  // The picture download connects its start and stop here.
-  hooks.StopPictureDownload = nullptr;
-  hooks.StartPictureDownload = nullptr;
+  hooks.StopPictureDownload = [this] { StopPictureDownload(); };
+  hooks.StartPictureDownload = [this] { StartPictureDownload(); };
   FSearchRun = std::make_unique<TSearchRun>(*FDMDB, std::move(hooks));
 }
 
@@ -261,16 +262,12 @@ void TFrmMain::ConnectHandlers() {
 
 void TFrmMain::ConnectFeatureHandlers() {
   // Item and seller actions and the export, on the result grid.
-  if (auto* grid = qobject_cast<TResultGrid*>(FGrd)) {
-    FItemActions = new TItemActionHandlers(grid, this, [this] { return Plattform(); },
-                                           [this] { return FEnableControls; });
-    FItemActions->Connect({Action("ActOpenAuction"), Action("ActOpenGebotsübersicht"), Action("ActOpenBewertungen"),
-                           Action("ActOpenArtikel"), Action("ActOpenShop"), Action("ActCopyURL"), Action("ActCopyNr"),
-                           Action("ActCopy"), Action("ActMailURLs"), Action("ActCopyTableToClipboard"),
-                           Action("ActSaveTable")});
-  }
-  // Later features connect their commands here:
-  //   pictures: ActDownloadPictures
+  FItemActions = new TItemActionHandlers(FGrd, this, [this] { return Plattform(); }, [this] { return FEnableControls; });
+  FItemActions->Connect({Action("ActOpenAuction"), Action("ActOpenGebotsübersicht"), Action("ActOpenBewertungen"),
+                         Action("ActOpenArtikel"), Action("ActOpenShop"), Action("ActCopyURL"), Action("ActCopyNr"),
+                         Action("ActCopy"), Action("ActMailURLs"), Action("ActCopyTableToClipboard"),
+                         Action("ActSaveTable")});
+  connect(Action("ActDownloadPictures"), &QAction::triggered, this, &TFrmMain::ActDownloadPicturesExecute);
   connect(Action("ActLoadSearch"), &QAction::triggered, this, &TFrmMain::ActLoadSearchExecute);
   connect(Action("ActSaveSearch"), &QAction::triggered, this, &TFrmMain::ActSaveSearchExecute);
   connect(Action("ActSelectCategory"), &QAction::triggered, this, &TFrmMain::ActSelectCategoryExecute);
@@ -340,12 +337,8 @@ void TFrmMain::EnableControls(bool enable) {
 }
 
 void TFrmMain::UpdateItemActions() {
-  if (FItemActions) {
-    FItemActions->UpdateItemActions();
-    return;
-  }
-  // STAND-IN: without the result grid in the window no row is ever focused, so none is ready.
-  for (const char* name : kItemActions) Action(QString::fromUtf8(name))->setEnabled(false);
+  // Before the handlers exist (early in the start-up) the item commands keep their start state: off.
+  if (FItemActions) FItemActions->UpdateItemActions();
 }
 
 void TFrmMain::SetStatusText(const QString& text) {
@@ -362,6 +355,59 @@ void TFrmMain::ShowStatusPanel() { FStatusPanel->setText(StatusPanelText(FHint, 
 
 void TFrmMain::StatusBarResize() {
   FProgressPanel->setFixedWidth(ProgressPanelWidth(statusBar()->width(), FStatusPanel->width()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture download
+
+TPictureDownloadThread* TFrmMain::PictureThread() const { return FPictureThreads->Current(); }
+
+void TFrmMain::ActDownloadPicturesExecute(bool checked) {
+  if (!checked) {
+    StopPictureDownload();
+    return;
+  }
+  if (FDMDB->QryResults.IsEmpty()) return;
+  // "Nein" leaves the toggle on: the next search fetches the pictures when it has finished.
+  if (TaskDialog::Ask(this, {TTaskKind::Confirmation, QStringLiteral("Bilder nachladen?"),
+                             QStringLiteral("Sollen die fehlenden Bilder für die Artikel nachgeladen werden?")}))
+    StartPictureDownload();
+}
+
+void TFrmMain::StartPictureDownload() {
+  if (!Action("ActDownloadPictures")->isChecked()) return;
+  // One download at a time; one still finishing its request keeps its own work list.
+  FPictureThreads->StopCurrent();
+  // The work is read from the result table here, on the main thread that owns the table.
+  auto thread = std::make_unique<TPictureDownloadThread>(CopyGalleryURLs(FDMDB->QryResults));
+  FProgress->setFormat(QStringLiteral("Bilder werden geladen"));
+  FProgress->setRange(0, std::max<int>(1, static_cast<int>(thread->Work().size())));
+  FProgress->setValue(0);
+  FProgress->setVisible(true);
+  thread->HandOver = [this](std::span<const TPictureWork> batch, const std::function<bool()>& terminated) {
+    HandOverPictures(*FGrd, FDMDB->QryResults, batch, terminated);
+  };
+  thread->OnProgress = [this](TPictureDownloadThread* sender, int max, int position) {
+    PictureDownloadProgress(sender, max, position);
+  };
+  thread->OnTerminate = [this](TPictureDownloadThread* sender) { PictureDownloadTerminated(sender); };
+  FPictureThreads->Start(std::move(thread));
+}
+
+void TFrmMain::StopPictureDownload() {
+  FPictureThreads->StopCurrent();
+  FProgress->setVisible(false);
+}
+
+void TFrmMain::PictureDownloadProgress(TPictureDownloadThread*, int max, int position) {
+  FProgress->setMaximum(std::max(1, max));
+  FProgress->setValue(std::min(position, FProgress->maximum()));
+  if (position >= max) FProgress->setVisible(false);
+}
+
+void TFrmMain::PictureDownloadTerminated(TPictureDownloadThread* sender) {
+  // The end of a thread stopped earlier leaves a newer download and its bar alone.
+  if (FPictureThreads->Ended(sender)) FProgress->setVisible(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,7 +510,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 void TFrmMain::FormClose() {
   // A search still running stops first, so nothing arrives after the settings are written.
   if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
-  // STAND-IN: StopPictureDownload runs here when the picture download lands.
+  StopPictureDownload();
   QCoreApplication::processEvents();
   try {
     SaveSettings();

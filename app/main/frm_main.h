@@ -23,6 +23,8 @@ class QProgressBar;
 class QStatusBar;
 class TFrmInfo;
 class TItemActionHandlers;
+class TPictureDownloadThread;
+class TPictureThreads;
 class TFrmSelectCategory;
 class TkivIniFile;
 class TTaskPresenter;
@@ -79,8 +81,19 @@ class TFrmMain : public QMainWindow {
   void ActSelectCategoryExecute();
   void ActSearchAssistantExecute();
 
-  // The checks and lists of the item actions; until the grid's focused row is known, none is ready.
+  // The item commands follow the idle state and the grid's focused and selected rows.
   void UpdateItemActions();
+
+  // The picture download: started after a search (when the toggle is on) and by the toggle,
+  // stopped by a new search, the toggle and the close. Stopping never waits.
+  void StartPictureDownload();
+  void StopPictureDownload();
+  void PictureDownloadProgress(TPictureDownloadThread* sender, int max, int position);
+  void PictureDownloadTerminated(TPictureDownloadThread* sender);
+  void ActDownloadPicturesExecute(bool checked);
+  // The running download (PictureThread), nullptr when none runs.
+  TPictureDownloadThread* PictureThread() const;
+  const TPictureThreads& PictureThreads() const { return *FPictureThreads; }
 
  signals:
   // Emitted after the close steps, for tests and the benchmark.
@@ -117,6 +130,7 @@ class TFrmMain : public QMainWindow {
   std::unique_ptr<TTaskPresenter> FPresenter;
   std::unique_ptr<TDMDB> FDMDB;
   std::unique_ptr<TSearchRun> FSearchRun;
+  std::unique_ptr<TPictureThreads> FPictureThreads;
   // The category dialog, made on first use and kept for the whole run.
   std::unique_ptr<TFrmSelectCategory> FFrmSelectCategory;
   QMap<QString, QAction*> FActions;
@@ -128,7 +142,7 @@ class TFrmMain : public QMainWindow {
   QProgressBar* FProgress = nullptr;
   TUrlLbl* FLblUrl = nullptr;
   TFrmInfo* FFrmInfo = nullptr;
-  TItemActionHandlers* FItemActions = nullptr;  // while the result grid is in the window
+  TItemActionHandlers* FItemActions = nullptr;
   TRibbonButton* FBarSubItemExport = nullptr;
   QMenu* FExportMenu = nullptr;
   QMenu* FCopyMenu = nullptr;

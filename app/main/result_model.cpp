@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 
 #include "app/core/result_view_rules.h"
 #include "app/grid/grid_column.h"
@@ -52,6 +53,13 @@ void TResultGridModel::Detach() {
 
 const TResultRow* TResultGridModel::Row(int row) const {
   return row >= 0 && row < static_cast<int>(FRows.size()) ? FRows[static_cast<size_t>(row)] : nullptr;
+}
+
+int TResultGridModel::RowOf(const std::string& nr) const {
+  // The rows are held in the table's Nr order.
+  const auto it = std::lower_bound(FRows.begin(), FRows.end(), nr,
+                                   [](const TResultRow* row, const std::string& key) { return row->Nr < key; });
+  return it != FRows.end() && (*it)->Nr == nr ? static_cast<int>(it - FRows.begin()) : -1;
 }
 
 void TResultGridModel::PictureChanged(int row) {

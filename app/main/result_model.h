@@ -41,6 +41,8 @@ class TResultGridModel : public QAbstractTableModel {
   void SetBaseFont(const QFont& font) { FBaseFont = font; }
 
   const TResultRow* Row(int row) const;
+  // The model row of an item number; -1 when it is not shown (detached, or no such row).
+  int RowOf(const std::string& nr) const;
   // A row's picture arrived: its picture cell is painted anew.
   void PictureChanged(int row);
 
