@@ -109,7 +109,15 @@ void TGridModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex
     Rebuild();
     return;
   }
-  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  if (rowCount() == 0) return;
+  // A change within one source row repaints that row only: telling the view that every cell
+  // changed makes it walk all rows, which a table of 10,000 rows feels at every picture.
+  if (topLeft.row() == bottomRight.row()) {
+    const QModelIndex at = IndexOfSourceRow(topLeft.row());
+    if (at.isValid()) emit dataChanged(at.siblingAtColumn(0), at.siblingAtColumn(columnCount() - 1));
+    return;
+  }
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void TGridModel::SetSortColumn(int column, Qt::SortOrder order) {

@@ -1,5 +1,5 @@
 // The picture download: one hand-over of ten pictures into a result grid of 10,000 rows that is
-// shown (repainting included), and a whole download of 1,000 gallery pictures from a local
+// shown (without and with the repaint it causes), and a whole download of 1,000 gallery pictures from a local
 // sandbox over HTTP.
 #include <benchmark/benchmark.h>
 
@@ -55,13 +55,17 @@ void BM_PictureBatchHandOver(benchmark::State& state) {
     }
   const std::function<bool()> running = [] { return false; };
   size_t next = 0;
+  // Argument 1: the repaint of the changed rows (decoding their pictures) is measured too.
+  const bool withRepaint = state.range(0) != 0;
   for (auto _ : state) {
     HandOverPictures(grid, table, batches[next++ % batches.size()], running);
-    QApplication::processEvents();  // the repaint of the changed rows
+    if (!withRepaint) state.PauseTiming();
+    QApplication::processEvents();
+    if (!withRepaint) state.ResumeTiming();
   }
   state.counters["decoded"] = grid.View->Delegate()->PictureDecodeCount();
 }
-BENCHMARK(BM_PictureBatchHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureBatchHandOver)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Wall time of the whole download: 1,000 pictures one after the other over one connection,
 // handed over in 100 batches.

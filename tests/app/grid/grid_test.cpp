@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -87,6 +88,21 @@ TEST_F(GridTest, HeaderClickSortsAndClickAgainTurnsTheOrder) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onPrice);
   EXPECT_EQ(Grid.Model()->SortOrder(), Qt::DescendingOrder);
   EXPECT_EQ(header->sortIndicatorSection(), 1);
+}
+
+TEST_F(GridTest, ChangeOfOneSourceRowRepaintsThatRowOnly) {
+  Fill();
+  Grid.SortBy(QStringLiteral("ViewPrice"), Qt::AscendingOrder);  // "Zange" (row 0) comes fifth
+  QSignalSpy changed(Grid.Model(), &QAbstractItemModel::dataChanged);
+  Source->setData(Source->index(0, 3), 4);  // bids of "Zange": not sorted, filtered or grouped by
+  ASSERT_EQ(changed.size(), 1);
+  const QModelIndex from = changed[0][0].value<QModelIndex>();
+  const QModelIndex to = changed[0][1].value<QModelIndex>();
+  EXPECT_EQ(from.row(), 4);
+  EXPECT_EQ(to.row(), 4);
+  EXPECT_EQ(from.column(), 0);
+  EXPECT_EQ(to.column(), Grid.Model()->columnCount() - 1);
+  EXPECT_EQ(Column(Grid, 3)[4], "4");
 }
 
 TEST_F(GridTest, GroupingByADateTimeGroupsByCalendarDay) {
