@@ -84,6 +84,11 @@ FaultSettings SandboxService::Faults() const {
   return faults_;
 }
 
+std::string SandboxService::LastFindingRequest() const {
+  std::lock_guard lock(lastFindingMutex_);
+  return lastFinding_;
+}
+
 void SandboxService::Route() {
   auto route = [this](const Producer& produce) {
     return [this, produce](const httplib::Request& request, httplib::Response& response) {
@@ -91,6 +96,10 @@ void SandboxService::Route() {
     };
   };
   server_.Post(kFindingPath, route([this](const httplib::Request& request, const FaultSettings& faults) {
+                 {
+                   std::lock_guard lock(lastFindingMutex_);
+                   lastFinding_ = request.body;
+                 }
                  return finding_.Serve(request, faults.Ack, PictureBase(request), NowMillis());
                }));
   server_.Post(kTradingPath, route([this](const httplib::Request& request, const FaultSettings& faults) {

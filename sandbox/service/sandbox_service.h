@@ -55,6 +55,10 @@ class SandboxService {
   const Catalogue& Data() const { return catalogue_; }
   const ServiceOptions& Options() const { return options_; }
 
+  // The document of the last findItemsAdvanced request that arrived (empty before the first), so
+  // that a test can check what the client asked for.
+  std::string LastFindingRequest() const;
+
  private:
   using Producer = std::function<Answer(const httplib::Request&, const FaultSettings&)>;
 
@@ -87,6 +91,9 @@ class SandboxService {
   mutable std::mutex faultsMutex_;
   FaultSettings faults_;
   std::atomic<long long> requests_{0};  // since the faults were set
+
+  mutable std::mutex lastFindingMutex_;
+  std::string lastFinding_;
 };
 
 inline constexpr const char* kStatsPath = "/sandbox/stats";

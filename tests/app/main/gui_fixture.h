@@ -32,11 +32,9 @@ struct TWindowFixture {
   std::unique_ptr<sandbox::SandboxService> Service;
   std::unique_ptr<TFrmMain> Window;
 
-  explicit TWindowFixture(int listings = 400) {
+  explicit TWindowFixture(int listings = 400) : TWindowFixture(Options(listings)) {}
+  explicit TWindowFixture(const sandbox::ServiceOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Virelo"));
-    sandbox::ServiceOptions options;
-    options.Listings = listings;
-    options.Categories = 200;
     Service = std::make_unique<sandbox::SandboxService>(options);
     Service->Start();
     qputenv("VIRELO_EBAY_BASE_URL", Service->BaseUrl().c_str());
@@ -46,6 +44,13 @@ struct TWindowFixture {
     Window.reset();
     Service->Stop();
     qunsetenv("VIRELO_EBAY_BASE_URL");
+  }
+
+  static sandbox::ServiceOptions Options(int listings = 400) {
+    sandbox::ServiceOptions options;
+    options.Listings = listings;
+    options.Categories = 200;
+    return options;
   }
 
   QString IniFile() const { return Folder.path() + QStringLiteral("/Virelo.ini"); }
