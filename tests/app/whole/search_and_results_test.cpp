@@ -4,9 +4,11 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QProgressBar>
 #include <QUrlQuery>
 
 #include "app/grid/grid_header.h"
+#include "pictures/picture_threads.h"
 #include "url_catcher.h"
 #include "whole_program.h"
 
@@ -203,6 +205,27 @@ TEST_F(WholeResults, TheListSavedThroughTheExportMenuIsTabSeparatedUtf16WithByte
   lines << line;
   ASSERT_EQ(lines.size(), nrs.size() + 1) << "a caption line and one line per shown row";
   for (qsizetype i = 0; i < nrs.size(); ++i) EXPECT_EQ(lines[i + 1].section(QLatin1Char('\t'), 1, 1), nrs[i]);
+}
+
+TEST(WholePictures, WithBilderSwitchedOnTheSearchFetchesEveryGalleryPictureAndTheTallRowsShowThem) {
+  TWindowFixture f(150);
+  TFrmMain& w = f.Open();
+  ClickRibbon(w, "ActDownloadPictures");
+  ASSERT_TRUE(w.Action("ActDownloadPictures")->isChecked());
+  EXPECT_TRUE(f.Dialogs.Messages().isEmpty()) << "nothing to load yet, so no question";
+  TypeKeywords(w, kEverything);
+  ASSERT_TRUE(SearchByRibbon(w));
+  ASSERT_GT(w.DMDB().QryResults.Count(), 100u);
+  ASSERT_TRUE(PumpEventsUntil([&] { return w.PictureThreads().Count() == 0; }));
+  EXPECT_FALSE(w.Progress()->isVisible());
+  for (const TResultRow& row : w.DMDB().QryResults) {
+    ASSERT_TRUE(row.Picture) << row.Nr;
+    EXPECT_TRUE(row.Picture->starts_with("\x89PNG\r\n\x1a\n")) << row.Nr;
+  }
+  ClickRibbon(w, "ActSwitchRowHeight");
+  EXPECT_EQ(w.Grd()->View->CurrentRowHeight(), TResultGrid::kTallRowHeight);
+  (void)w.Grd()->View->grab();
+  EXPECT_GT(w.Grd()->View->Delegate()->PictureDecodeCount(), 0) << "the picture cells show them";
 }
 
 }  // namespace
