@@ -68,7 +68,7 @@ void TPictureDownloadThread::SingleDownload(TPictureWork& work) {
   // A stopped download leaves the picture alone; its broken-off request is no failure.
   if (Terminated()) return;
   if (!answer.Ok) {
-    WriteLog(kErrorLevel, QStringLiteral("Picture of item %1 not loaded from %2: %3")
+    WriteLog(llError, QStringLiteral("Picture of item %1 not loaded from %2: %3")
                               .arg(QString::fromStdString(work.Nr), QString::fromStdString(work.GalleryUrl), answer.Problem));
     return;
   }

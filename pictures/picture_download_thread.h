@@ -39,7 +39,6 @@ class TPictureDownloadThread : public QObject {
   static constexpr std::chrono::milliseconds kConnectTimeout{10000};
   static constexpr std::chrono::milliseconds kPictureTimeout{30000};
   static constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
-  static constexpr int kErrorLevel = 3;  // WriteLog's "[ERROR]"
 
   using THandOver = std::function<void(std::span<const TPictureWork> batch, const std::function<bool()>& terminated)>;
   using TProgressEvent = std::function<void(TPictureDownloadThread* sender, int max, int position)>;

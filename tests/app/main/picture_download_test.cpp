@@ -64,6 +64,7 @@ TEST(PictureDownload, ToggleOnAsksThenLoadsTwentyFivePicturesInBatchesOfTen) {
   QObject::connect(w.Progress(), &QProgressBar::valueChanged, [&](int value) {
     if (value > 0) steps.emplace_back(value, RowsWithPicture(w));
   });
+  ASSERT_TRUE(w.Grd()->View->FocusSourceRow(7));
   w.Action("ActDownloadPictures")->trigger();
   ASSERT_EQ(yes.Messages().size(), 1);
   EXPECT_EQ(yes.Messages()[0].Kind, TTaskKind::Confirmation);
@@ -79,6 +80,8 @@ TEST(PictureDownload, ToggleOnAsksThenLoadsTwentyFivePicturesInBatchesOfTen) {
   EXPECT_EQ(w.Progress()->maximum(), 25);
   EXPECT_FALSE(w.Progress()->isVisible());
   EXPECT_EQ(w.PictureThread(), nullptr);
+  EXPECT_EQ(w.Grd()->FocusedSourceRow(), 7) << "the user's row stays where it was";
+  EXPECT_TRUE(w.Grd()->View->updatesEnabled()) << "repainting resumed after the hand-overs";
   for (const TResultRow& row : w.DMDB().QryResults) {
     ASSERT_TRUE(row.Picture) << row.Nr;
     EXPECT_EQ(*row.Picture, sandbox::GalleryPicture(row.Nr));
