@@ -35,6 +35,8 @@ void ApplyEnvironment(TeBaySession& session) {
     session.SetFindingUrl(base + kFindingPath);
     session.SetTradingUrl(base + kTradingPath);
     session.SetEPSURL(base + kEpsPath);
+    session.SetIdentityUrl(base + kIdentityPath);
+    session.SetBrowseUrl(base + kBrowsePath);
   }
   const struct {
     const char* Variable;
@@ -63,6 +65,8 @@ bool ConfigureSession(TeBaySession& session, const QString& iniFileName) {
       {"FindingUrl", std::string("https://svcs.ebay.com") + kFindingPath},
       {"TradingUrl", std::string("https://api.ebay.com") + kTradingPath},
       {"EPSURL", std::string("https://api.sandbox.ebay.com") + kEpsPath},
+      {"IdentityUrl", std::string("https://api.ebay.com") + kIdentityPath},
+      {"BrowseUrl", std::string("https://api.ebay.com") + kBrowsePath},
   };
   TDefaultingIni ini(iniFileName.toStdString(), defaults);
   session.LoadFromINI(ini, kSessionSection);

@@ -106,9 +106,9 @@ bool TeBay::ExecuteCall() {
     EnsureLayer();
     FErr.Set(xeNone);
     if (!FAbort) {
-      if (!FRequest) {
+      if (!HasRequestObject()) {
         FErr.Set(xeRequestNil);
-      } else if (!FResponse) {
+      } else if (!HasResponseObject()) {
         FErr.Set(xeResponseNil);
       } else if (!IsSessionValid()) {
         FErr.Set(xeSessionInvalid);

@@ -143,6 +143,10 @@ class TeBay {
  protected:
   virtual bool DoCall() = 0;
   virtual bool IsSessionValid() = 0;
+  // Whether the call has the request and response it needs: the object trees of the XML
+  // services; a JSON service keeps its own and overrides both.
+  virtual bool HasRequestObject() const { return FRequest != nullptr; }
+  virtual bool HasResponseObject() const { return FResponse != nullptr; }
 
   // Ends a running call without events; idempotent. Called by the destructors.
   void Shutdown();
@@ -158,8 +162,8 @@ class TeBay {
   using TDocumentWriter = std::function<void(std::string& xmlStream, std::string& mimeStream)>;
   // Header lines, document and body (plain or multipart); entry 13 and false when writing fails.
   bool PrepareRequest(const std::vector<std::string>& headerLines, const TDocumentWriter& writeDocument);
-  // POSTs the prepared body; false on a transport failure or abort.
-  bool SendRequest(const std::string& url);
+  // Sends the prepared body (POST) or nothing (GET); false on a transport failure or abort.
+  bool SendRequest(const std::string& url, const std::string& method = "POST");
   // What a service's response says about itself.
   struct TAckOutcome {
     bool HasAck = false;

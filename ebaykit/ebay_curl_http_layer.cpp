@@ -76,6 +76,7 @@ constexpr const char* kStepReadFile = "InternetReadFile";
 constexpr int kPollMs = 100;                       // longest wait before the flags are looked at
 constexpr size_t kMaxReserve = size_t{64} << 20;   // a Content-Length is trusted up to this size
 constexpr size_t kMaxBody = size_t{128} << 20;     // largest body accepted, as sent or inflated
+constexpr size_t kMaxErrorBody = size_t{64} << 10;  // body of an error status kept for the caller
 constexpr const char* kBodyTooLarge = "InternetReadFile - the response is larger than 128 MB";
 
 using TClock = std::chrono::steady_clock;
@@ -297,6 +298,7 @@ bool InflateGzip(const std::string& in, std::string& out) {
 struct TExchange {
   CURL* Easy = nullptr;
   std::string* Body = nullptr;  // the response stream of the transport
+  std::string* ErrorBody = nullptr;  // where the body of an error status goes; null: not read
   std::string Compressed;       // a gzip body as it came
   TPhase Phase = TPhase::Connecting;
   long Status = 0;  // of the final response, once its header block is complete
@@ -307,7 +309,8 @@ struct TExchange {
   TClock::time_point LastActivity = TClock::now();
   std::exception_ptr Failure;  // thrown inside a callback; rethrown after the transfer
 
-  std::string& Target() { return Gzip ? Compressed : *Body; }
+  bool ReadingErrorBody() const { return Status != 200 && ErrorBody != nullptr; }
+  std::string& Target() { return Gzip ? Compressed : ReadingErrorBody() ? *ErrorBody : *Body; }
 
   // false when the transfer is to stop here.
   bool TakeHeaderLine(std::string_view line) {
@@ -333,7 +336,7 @@ struct TExchange {
     if (code < 200) return true;  // an interim response; the final one follows
     Status = code;
     Phase = TPhase::Reading;
-    if (Status != 200) return false;
+    if (Status != 200) return ErrorBody != nullptr;
     curl_off_t length = -1;
     if (curl_easy_getinfo(Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
       return true;
@@ -348,6 +351,10 @@ struct TExchange {
   // false when the body would grow beyond kMaxBody.
   bool TakeBody(const char* data, size_t size) {
     std::string& target = Target();
+    if (ReadingErrorBody()) {  // only what fits is kept; the status decides the outcome anyway
+      target.append(data, std::min(size, kMaxErrorBody - std::min(kMaxErrorBody, target.size())));
+      return target.size() < kMaxErrorBody;
+    }
     if (size > kMaxBody - target.size()) {
       TooLarge = true;
       target = std::string();
@@ -377,7 +384,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* exchange) {
 size_t OnBody(char* data, size_t size, size_t count, void* exchange) {
   auto* ex = static_cast<TExchange*>(exchange);
   ex->LastActivity = TClock::now();
-  if (ex->Status != 200) return 0;  // not reached: the headers of an error status end the transfer
+  if (ex->Status != 200 && !ex->ErrorBody) return 0;  // not reached: the headers end the transfer
   try {
     if (!ex->TakeBody(data, size * count)) return 0;
   } catch (...) {
@@ -453,9 +460,19 @@ std::optional<CURLcode> FinishedResult(CURLM* multi, CURL* easy) {
   return std::nullopt;
 }
 
+// A damaged error body is dropped; the status alone then describes the failure.
+void InflateErrorBody(TExchange& ex) {
+  try {
+    if (!InflateGzip(ex.Compressed, *ex.ErrorBody)) ex.ErrorBody->clear();
+  } catch (const std::exception&) {
+    ex.ErrorBody->clear();
+  }
+}
+
 // Judges a finished transfer: the status, the failure step, the inflation of a gzip body.
 bool FinishAttempt(TExchange& ex, CURLcode rc, TXenoError& err, TXenoAbortFlag* abort) {
   if (ex.Phase == TPhase::Reading && ex.Status != 200) {
+    if (ex.ReadingErrorBody() && ex.Gzip) InflateErrorBody(ex);
     err.Set(xeHttp, "HTTP Response Code", std::to_string(ex.Status));
     return false;
   }
@@ -534,6 +551,7 @@ bool TeBayCurlHTTPLayer::Attempt(const std::string& url, const std::string& meth
                                  TXenoAbortFlag* abort) {
   FMulti->AbortRequested.store(false);
   FResponseStream.clear();
+  FErrorStream.clear();
   err.Set(xeHttpLayer);
   bool ok = false;
   try {
@@ -561,6 +579,7 @@ bool TeBayCurlHTTPLayer::RunAttempt(const std::string& url, const std::string& m
   if (!easy) return StepFailed(err, kStepOpenRequest, CURLE_OUT_OF_MEMORY);
   ex.Easy = easy.get();
   ex.Body = &FResponseStream;
+  if (FReadErrorBody) ex.ErrorBody = &FErrorStream;
   CURLcode rc = BuildHeaderList(compression, FRequestHeaders, headers);
   if (rc == CURLE_OK)
     rc = SetRequestOptions(easy.get(), url, method, FRequestStream, timeoutSec, headers.get(), ex);

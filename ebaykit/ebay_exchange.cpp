@@ -40,9 +40,9 @@ bool TeBay::PrepareRequest(const std::vector<std::string>& headerLines, const TD
   return !FAbort;
 }
 
-bool TeBay::SendRequest(const std::string& url) {
+bool TeBay::SendRequest(const std::string& url, const std::string& method) {
   const TeBayHTTP& http = *HTTP();
-  const bool ok = HTTPLayer().Call(url, "POST", http.Compression(), http.TimeOut(), http.Retries(), FErr, &FAbort);
+  const bool ok = HTTPLayer().Call(url, method, http.Compression(), http.TimeOut(), http.Retries(), FErr, &FAbort);
   return ok && !FAbort;
 }
 

@@ -25,6 +25,14 @@ class TeBayHTTPLayer {
   // One header line per entry: the name, a colon, a blank and the value; sent unchanged.
   std::vector<std::string>& RequestHeaderList() { return FRequestHeaders; }
 
+  // The REST services describe a failure in the body of their error status. When this is set, the
+  // body of an answer with a status other than 200 is read too (at most 64 KB, inflated when it came
+  // gzip-compressed) and kept in ErrorStream(); the call still fails with the status as before.
+  void SetReadErrorBody(bool on) { FReadErrorBody = on; }
+  bool ReadErrorBody() const { return FReadErrorBody; }
+  // The body of the last attempt's error status (empty unless ReadErrorBody is set).
+  std::string& ErrorStream() { return FErrorStream; }
+
   // Sends the request to `url` with `method`, making at most `maxRetries` attempts (0 means 65,536).
   // `err` describes the last attempt; a set `abort` flag stops the call without touching `err`.
   virtual bool Call(const std::string& url, const std::string& method, bool compression,
@@ -39,6 +47,8 @@ class TeBayHTTPLayer {
   std::string FRequestStream;
   std::string FResponseStream;
   std::vector<std::string> FRequestHeaders;
+  std::string FErrorStream;
+  bool FReadErrorBody = false;
 };
 
 using THTTPLayerFactory = std::function<std::unique_ptr<TeBayHTTPLayer>()>;

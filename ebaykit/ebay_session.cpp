@@ -4,7 +4,7 @@
 #include <vector>
 
 std::span<const TeBaySession::TIniKey> TeBaySession::IniKeys() {
-  static const std::array<TIniKey, 25> keys{{
+  static const std::array<TIniKey, 27> keys{{
       {&TeBaySession::FToken, "Token"},
       {&TeBaySession::FGlobalID, "GlobalID"},
       {nullptr, "SiteID"},
@@ -30,6 +30,8 @@ std::span<const TeBaySession::TIniKey> TeBaySession::IniKeys() {
       {&TeBaySession::FReturnMgtUrl, "ReturnMgtUrl"},
       {&TeBaySession::FBPUrl, "BPMgtUrl"},
       {&TeBaySession::FRIMgtUrl, "RelatedItemsMgtUrl"},
+      {&TeBaySession::FIdentityUrl, "IdentityUrl"},
+      {&TeBaySession::FBrowseUrl, "BrowseUrl"},
   }};
   return keys;
 }

@@ -74,6 +74,11 @@ class TeBaySession {
   // key "RelatedItemsMgtUrl"
   std::string RIMgtUrl() const { return Get(&TeBaySession::FRIMgtUrl); }
   void SetRIMgtUrl(std::string v) { Set(&TeBaySession::FRIMgtUrl, std::move(v)); }
+  // The OAuth token service (client-credentials grant) and the Browse API's base address.
+  std::string IdentityUrl() const { return Get(&TeBaySession::FIdentityUrl); }
+  void SetIdentityUrl(std::string v) { Set(&TeBaySession::FIdentityUrl, std::move(v)); }
+  std::string BrowseUrl() const { return Get(&TeBaySession::FBrowseUrl); }
+  void SetBrowseUrl(std::string v) { Set(&TeBaySession::FBrowseUrl, std::move(v)); }
 
   // Reads every kept key of `section` (strings default empty, "SiteID" default 0). True when
   // Token, AppID, DevID and CertID are all non-empty afterwards. OAuth is left as it is.
@@ -104,4 +109,5 @@ class TeBaySession {
   std::string FMerchandisingUrl, FTradingUrl, FFeedbackUrl, FClientAlertUrl, FMerchantDataUrl;
   std::string FFileTransferUrl, FBulkDataUrl, FAdminUsername, FAdminPassword;
   std::string FRCMUrl, FReturnMgtUrl, FBPUrl, FRIMgtUrl;
+  std::string FIdentityUrl, FBrowseUrl;
 };

@@ -43,6 +43,8 @@ const StringProperty kKeptProperties[] = {
     {&TeBaySession::ReturnMgtUrl, &TeBaySession::SetReturnMgtUrl, "ReturnMgtUrl"},
     {&TeBaySession::BPUrl, &TeBaySession::SetBPUrl, "BPMgtUrl"},
     {&TeBaySession::RIMgtUrl, &TeBaySession::SetRIMgtUrl, "RelatedItemsMgtUrl"},
+    {&TeBaySession::IdentityUrl, &TeBaySession::SetIdentityUrl, "IdentityUrl"},
+    {&TeBaySession::BrowseUrl, &TeBaySession::SetBrowseUrl, "BrowseUrl"},
 };
 
 std::string ValueFor(const StringProperty& p) { return std::string("value of ") + p.key; }
