@@ -35,19 +35,6 @@ void AddBids(TeBayF_FindItemsAdvancedRequest& r, int bidRange) {
   if (kRanges[bidRange].Max) AddItemFilter(r, QStringLiteral("MaxBids"), {QString::fromLatin1(kRanges[bidRange].Max)});
 }
 
-// Start and end of the end-time filter in local time (0 = absent).
-void EndTimeWindow(const TSearchMask& m, platform::TDateTime now, platform::TDateTime& start, platform::TDateTime& end) {
-  static constexpr int kMinutes[] = {0, 1, 3, 5, 10, 30, 60, 120, 240, 360, 720, 1440, 2880, 4320, 7200};
-  start = 0;
-  end = 0;
-  if (m.EndDate == kEndDateTimeRange) {
-    start = m.EndTimeFrom;
-    end = m.EndTimeTo;
-  } else if (m.EndDate > 0 && m.EndDate < static_cast<int>(std::size(kMinutes))) {
-    end = platform::IncMilliSecond(now, static_cast<int64_t>(kMinutes[m.EndDate]) * 60000);
-  }
-}
-
 void AddExclusions(TeBayF_FindItemsAdvancedRequest& r, const TSearchMask& m, const QStringList& global) {
   QStringList excluded;
   if (!m.ExcludeSeller.isEmpty()) excluded = SplitSellerList(m.ExcludeSeller);
@@ -91,6 +78,18 @@ void AddFlagsAndPlace(TeBayF_FindItemsAdvancedRequest& r, const TSearchMask& m) 
 }
 
 }  // namespace
+
+void EndTimeWindow(const TSearchMask& m, platform::TDateTime now, platform::TDateTime& start, platform::TDateTime& end) {
+  static constexpr int kMinutes[] = {0, 1, 3, 5, 10, 30, 60, 120, 240, 360, 720, 1440, 2880, 4320, 7200};
+  start = 0;
+  end = 0;
+  if (m.EndDate == kEndDateTimeRange) {
+    start = m.EndTimeFrom;
+    end = m.EndTimeTo;
+  } else if (m.EndDate > 0 && m.EndDate < static_cast<int>(std::size(kMinutes))) {
+    end = platform::IncMilliSecond(now, static_cast<int64_t>(kMinutes[m.EndDate]) * 60000);
+  }
+}
 
 void AddItemFilter(TeBayF_FindItemsAdvancedRequest& request, const QString& name, const QStringList& values) {
   TeBayF_ItemFilter* filter = request.itemFilter()->New();

@@ -22,6 +22,11 @@ void BuildFindItemsAdvancedRequest(const TSearchMask& mask, const TRequestContex
 // Appends an item filter with one value element per entry of values.
 void AddItemFilter(TeBayF_FindItemsAdvancedRequest& request, const QString& name, const QStringList& values);
 
+// Start and end of the end-time range of the mask in local time (0 = absent): the chosen span
+// from now, or "Von" and "Bis" under "Zeitbereich".
+void EndTimeWindow(const TSearchMask& mask, platform::TDateTime nowLocal, platform::TDateTime& start,
+                   platform::TDateTime& end);
+
 // A local instant as eBay's UTC text, e.g. 2024-03-05T17:04:09.120Z.
 QString UtcText(platform::TDateTime local, int timeZoneBias);
 
