@@ -11,13 +11,15 @@
 #include "shell/project_globals.h"
 
 TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
-  for (TeBay* component : {static_cast<TeBay*>(&eBayFinding), static_cast<TeBay*>(&eBayTrading)}) {
+  for (TeBay* component : {static_cast<TeBay*>(&eBayFinding), static_cast<TeBay*>(&eBayTrading),
+                           static_cast<TeBay*>(&eBayBrowse)}) {
     component->SetSession(&eBaySession);
     component->SetThreadPriority(tpNormal);
     component->SetEventMode(emInMainThread);
   }
   eBayFinding.SetOnError([this](TeBay& sender) { eBayFindingError(sender); });
   eBayTrading.SetOnError([this](TeBay& sender) { eBayTradingError(sender); });
+  eBayBrowse.SetOnError([this](TeBay& sender) { eBayBrowseError(sender); });
   ConfigureSession(eBaySession, IniFileName());
   if (Database.Connected()) {
     FPresenter.Show({TTaskKind::Information, QStringLiteral("Achtung: Database ist Connected"), QString()});
@@ -126,6 +128,14 @@ void TDMDB::eBayFindingError(TeBay& sender) {
   const TXenoError& error = sender.Error();
   if (!IsSilentFindingError(error))
     FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"), FindingErrorText(error, function)});
+  if (OnEbayError) OnEbayError(sender);
+}
+
+void TDMDB::eBayBrowseError(TeBay& sender) {
+  const TXenoError& error = sender.Error();
+  if (!IsSilentBrowseError(error))
+    FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"),
+                     BrowseErrorText(error, QString::fromStdString(sender.RequestType()))});
   if (OnEbayError) OnEbayError(sender);
 }
 

@@ -19,6 +19,7 @@
 #include "data/database.h"
 #include "data/live_query.h"
 #include "data/result_table.h"
+#include "ebaykit/ebay_browse.h"
 #include "ebaykit/ebay_finding.h"
 #include "ebaykit/ebay_trading.h"
 #include "platform/datetime.h"
@@ -38,6 +39,7 @@ class TDMDB {
   TeBaySession eBaySession;
   TeBayFinding eBayFinding;
   TeBayTrading eBayTrading;
+  TeBayBrowse eBayBrowse;  // the search over eBay's Browse API, when the settings choose it
 
   TCategoryTable QryCategories;
   TResultTable QryResults;
@@ -77,6 +79,7 @@ class TDMDB {
 
   void eBayFindingError(TeBay& sender);
   void eBayTradingError(TeBay& sender);
+  void eBayBrowseError(TeBay& sender);
 
   TTaskPresenter& Presenter() { return FPresenter; }
   // Category names and paths of the result rows, from QryCategories.

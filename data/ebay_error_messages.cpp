@@ -37,3 +37,15 @@ QString TradingErrorText(const TXenoError& error, const QString& function) {
 }
 
 bool IsSilentFindingError(const TXenoError& error) { return error.ECode == "1"; }
+
+QString BrowseErrorText(const TXenoError& error, const QString& function) {
+  const QString code = QString::fromStdString(error.ECode);
+  QString text = QString::fromStdString(error.EStr);
+  if (code == QLatin1String("invalid_client"))
+    text = QStringLiteral("Anwendungs- oder Zertifikatsschlüssel wurden von eBay abgelehnt");
+  else if (code == QLatin1String("1001") || (error.EType == xekTransport && code == QLatin1String("401")))
+    text = QStringLiteral("Die Anmeldung bei eBay (OAuth-Token) wurde abgelehnt");
+  return Format(code, text, function);
+}
+
+bool IsSilentBrowseError(const TXenoError& error) { return error.EType == xekAborted; }

@@ -16,3 +16,9 @@ QString FindingErrorText(const TXenoError& error, const QString& function);
 QString TradingErrorText(const TXenoError& error, const QString& function);
 // Code "1" (among others an aborted call) is not shown for Finding calls.
 bool IsSilentFindingError(const TXenoError& error);
+
+// The Browse API's errors in the same form, with German texts for the failures a user can mend
+// (keys refused by the token service, a token refused by the search).
+QString BrowseErrorText(const TXenoError& error, const QString& function);
+// An aborted Browse call is not shown.
+bool IsSilentBrowseError(const TXenoError& error);

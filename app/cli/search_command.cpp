@@ -64,6 +64,7 @@ int RunSearchCommand(const QStringList& args) {
                          nullptr,
                      });
   run.GlobalExclusions = ReadExclusionList(*options);
+  run.Api = options->Api ? *options->Api : ReadSearchApi(TkivIniFile(IniFileName()));
 
   gInterrupted = false;
   std::signal(SIGINT, OnInterrupt);
@@ -80,7 +81,7 @@ int RunSearchCommand(const QStringList& args) {
   if (validationFailed) return kExitValidation;
   WriteResultTsv(stdout, dm.QryResults);
   if (cancelled) return kExitCancelled;
-  const int16_t kind = dm.eBayFinding.Error().EType;
+  const int16_t kind = run.Component().Error().EType;
   return kind == xekNone || kind == xekServiceWarning ? kExitOk : kExitEbayError;
 }
 

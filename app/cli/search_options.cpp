@@ -88,6 +88,11 @@ const std::map<QString, TValueSetter>& Values() {
       {"--feedback-min", Text(&TSearchMask::FeedbackScoreMin)},
       {"--min-qty", Text(&TSearchMask::MinQuantity)},
       {"--max-qty", Text(&TSearchMask::MaxQuantity)},
+      {"--api", [](TSearchOptions& o, const QString& v) {
+         if (v != QLatin1String("finding") && v != QLatin1String("browse")) return false;
+         o.Api = v == QLatin1String("browse") ? TSearchApi::Browse : TSearchApi::Finding;
+         return true;
+       }},
       {"--exclude-list", [](TSearchOptions& o, const QString& v) {
          o.ExcludeListFile = v;
          return true;
@@ -129,5 +134,5 @@ QString SearchUsage() {
       "         [--country N] [--postal-code TEXT] [--max-distance TEXT] [--seller TEXT]\n"
       "         [--exclude-seller TEXT] [--seller-type N] [--top-rated] [--feedback-min TEXT]\n"
       "         [--min-qty TEXT] [--max-qty TEXT] [--free-shipping] [--paypal] [--pickup] [--best-offer]\n"
-      "         [--exclude-list FILE] [--yes | --no]\n");
+      "         [--exclude-list FILE] [--api finding|browse] [--yes | --no]\n");
 }

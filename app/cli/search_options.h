@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "search/search_mask.h"
+#include "shell/info_options.h"
 
 struct TSearchOptions {
   TSearchMask Mask;
   std::optional<QString> ExcludeListFile;  // default: the settings' global exclusion list
   bool Answer = false;                      // --yes / --no
+  std::optional<TSearchApi> Api;            // --api finding|browse; default: the settings' SearchApi
 };
 
 // Nothing on a usage error; `error` then says what was wrong.

@@ -52,23 +52,47 @@ void TSearchRun::ActSearchExecute() {
   if (FHooks.UpdateHistory) FHooks.UpdateHistory(mask);
   EnableControls(false);
   FDM.QryResults.EmptyDatabase();
-  TeBayFinding& finding = FDM.eBayFinding;
-  if (finding.Busy()) finding.Abort();
+  for (TeBay* component : {static_cast<TeBay*>(&FDM.eBayFinding), static_cast<TeBay*>(&FDM.eBayBrowse)})
+    if (component->Busy()) component->Abort();
 
   const TRequestContext context{GlobalExclusions, now, platform::CurrentTimeZoneBias()};
-  BuildFindItemsAdvancedRequest(mask, context, *finding.findItemsAdvanced().Request());
   FDM.eBaySession.SetGlobalID(MarketplaceGlobalId(mask.Plattform).toStdString());
-  finding.SetOnSuccess([this](TeBay&) { FindItemsAdvancedSuccess(); });
   FDM.OnEbayError = [this](TeBay&) { AfterEbayError(); };
   FPlattform = MarketplaceSiteSuffix(mask.Plattform);
   FProgress = 0;
+  FRunningApi = Api;
+  if (Api == TSearchApi::Browse) StartBrowse(mask, context);
+  else StartFinding(mask, context);
+}
+
+void TSearchRun::StartFinding(const TSearchMask& mask, const TRequestContext& context) {
+  TeBayFinding& finding = FDM.eBayFinding;
+  BuildFindItemsAdvancedRequest(mask, context, *finding.findItemsAdvanced().Request());
+  finding.SetOnSuccess([this](TeBay&) { FindItemsAdvancedSuccess(); });
   SetStatusText(QStringLiteral("Suche wird gestartet..."));
   if (!finding.Start()) AfterEbayError();
 }
 
+void TSearchRun::StartBrowse(const TSearchMask& mask, const TRequestContext& context) {
+  TeBayBrowse& browse = FDM.eBayBrowse;
+  TBrowseSearchPlan plan = BuildBrowseSearchPlan(mask, context);
+  if (!plan.NotHonoured.isEmpty())
+    FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("Nicht alle Sucheinstellungen werden berücksichtigt"),
+                          BrowseNotHonouredText(plan.NotHonoured)});
+  browse.SearchRequest() = std::move(plan.Request);
+  FBrowseRowFilter = plan.RowFilter;
+  browse.SetOnSuccess([this](TeBay&) { BrowseSearchSuccess(); });
+  SetStatusText(QStringLiteral("Suche wird gestartet..."));
+  if (!browse.Start()) AfterEbayError();
+}
+
+TeBay& TSearchRun::Component() {
+  if (FRunningApi == TSearchApi::Browse) return FDM.eBayBrowse;
+  return FDM.eBayFinding;
+}
+
 void TSearchRun::ActCancelExecute() {
-  TeBayFinding& finding = FDM.eBayFinding;
-  if (finding.Busy()) finding.Abort();
+  if (Component().Busy()) Component().Abort();
   SetStatusText(QStringLiteral("%1 Artikel gefunden (Suche abgebrochen)").arg(Count(FDM.QryResults.Count())));
   EnableControls(true);
   if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
@@ -84,7 +108,9 @@ void TSearchRun::FindItemsAdvancedSuccess() {
   const int requested = IntOr(FDM.eBayFinding.findItemsAdvanced().Request()->paginationInput()->pageNumber(), 1);
   // Only the answer to the first request is a first page, whatever a later answer claims to be.
   const bool firstPage = IntOr(response.paginationOutput()->pageNumber(), 0) < 2 && requested < 2;
-  if (firstPage && !FirstPage(response)) return;
+  if (firstPage && !FirstPage(IntOr(response.paginationOutput()->totalEntries(), 0),
+                              IntOr(response.paginationOutput()->totalPages(), 0) > 99))
+    return;
   IngestPage(response);
   NextPageOrEnd(response);
 }
@@ -95,9 +121,7 @@ bool TSearchRun::AskAndRetry(const TSearchMask& retried) {
   return false;
 }
 
-bool TSearchRun::FirstPage(const TeBayF_FindItemsAdvancedResponse& response) {
-  const int totalEntries = IntOr(response.paginationOutput()->totalEntries(), 0);
-  const int totalPages = IntOr(response.paginationOutput()->totalPages(), 0);
+bool TSearchRun::FirstPage(qint64 totalEntries, bool tooMany) {
   TTaskPresenter& presenter = FDM.Presenter();
   if (totalEntries == 0) {
     TSearchMask mask = FHooks.ReadMask();
@@ -119,8 +143,8 @@ bool TSearchRun::FirstPage(const TeBayF_FindItemsAdvancedResponse& response) {
     EnableControls(true);
     return false;
   }
-  if (totalPages <= 99) {
-    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(totalEntries);
+  if (!tooMany) {
+    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(static_cast<int>(totalEntries));
   } else {
     const QString text = QStringLiteral(
         "Für Ihre Sucheinstellungen wurde eine sehr hohe Anzahl an Artikeln (%1 inkl. Dubletten) ermittelt. "
@@ -167,7 +191,56 @@ void TSearchRun::NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response)
     if (!finding.Start()) AfterEbayError();
     return;
   }
+  EndSearch();
+}
+
+void TSearchRun::EndSearch() {
   SetStatusText(QStringLiteral("%1 Artikel gefunden").arg(Count(FDM.QryResults.Count())));
   EnableControls(true);
   if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
+}
+
+void TSearchRun::BrowseSearchSuccess() {
+  TeBayBrowse& browse = FDM.eBayBrowse;
+  const qint64 requestedOffset = QString::fromStdString(browse.SearchRequest().Param("offset")).toLongLong();
+  TBrowsePage page;
+  std::string error;
+  if (!ReadBrowsePage(browse.ResponseBody(), FDM.CategoryLookup(), NowLocal(), platform::CurrentTimeZoneBias(), page,
+                      error)) {
+    FDM.Presenter().Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"),
+                          QStringLiteral("Die Antwort der Browse API ist nicht lesbar: %1").arg(QString::fromStdString(error))});
+    AfterEbayError();
+    return;
+  }
+  if (requestedOffset == 0 && !FirstPage(page.Total, page.Total > kBrowseMaxListings)) return;
+  IngestBrowsePage(page);
+  NextBrowsePageOrEnd(page, requestedOffset);
+}
+
+void TSearchRun::IngestBrowsePage(const TBrowsePage& page) {
+  auto advance = [this] {
+    ++FProgress;
+    if (FHooks.SetProgress)
+      FHooks.SetProgress(FProgress, FProgress % 10 == 0
+                                        ? QStringLiteral("Eingelesene Artikel: %1").arg(Count(FDM.QryResults.Count()))
+                                        : QString());
+  };
+  for (int i = static_cast<int>(page.Rows.size()); i < page.Listings; ++i) advance();  // without item number
+  for (const TResultRow& row : page.Rows) {
+    advance();
+    if (!FBrowseRowFilter.Accepts(row) || FDM.QryResults.Contains(row.Nr)) continue;
+    FDM.QryResults.Insert(row);
+  }
+}
+
+void TSearchRun::NextBrowsePageOrEnd(const TBrowsePage& page, qint64 requestedOffset) {
+  TeBayBrowse& browse = FDM.eBayBrowse;
+  // eBay lets a search read 10,000 listings at most: offset + limit never passes that.
+  const qint64 next = requestedOffset + kBrowsePageSize;
+  if (page.Listings > 0 && next < page.Total && next + kBrowsePageSize <= kBrowseMaxListings) {
+    browse.SearchRequest().SetParam("offset", std::to_string(next));
+    if (!browse.Start()) AfterEbayError();
+    return;
+  }
+  EndSearch();
 }

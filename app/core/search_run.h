@@ -9,7 +9,10 @@
 #include <functional>
 
 #include "data/dm_database.h"
+#include "search/browse_page.h"
+#include "search/browse_request.h"
 #include "search/search_mask.h"
+#include "shell/info_options.h"
 #include "shell/task_message.h"
 
 class TSearchRun {
@@ -31,20 +34,31 @@ class TSearchRun {
 
   // The global seller exclusion list of the settings, one seller per line.
   QStringList GlobalExclusions;
+  // The eBay service the next search uses.
+  TSearchApi Api = TSearchApi::Finding;
 
   void ActSearchExecute();
   void ActCancelExecute();
   bool IsRunning() const { return FRunning; }
   // Site suffix of the marketplace of the last search.
   const QString& Plattform() const { return FPlattform; }
+  // The component of the last search's service.
+  TeBay& Component();
 
  private:
   void FindItemsAdvancedSuccess();
-  // First-page decisions; false when the search ends (or was restarted) here.
-  bool FirstPage(const TeBayF_FindItemsAdvancedResponse& response);
+  // First-page decisions; false when the search ends (or was restarted) here. `tooMany`: more
+  // listings than the service lets a search read.
+  bool FirstPage(qint64 totalEntries, bool tooMany);
   bool AskAndRetry(const TSearchMask& mask);
   void IngestPage(const TeBayF_FindItemsAdvancedResponse& response);
   void NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response);
+  void StartFinding(const TSearchMask& mask, const TRequestContext& context);
+  void StartBrowse(const TSearchMask& mask, const TRequestContext& context);
+  void BrowseSearchSuccess();
+  void IngestBrowsePage(const TBrowsePage& page);
+  void NextBrowsePageOrEnd(const TBrowsePage& page, qint64 requestedOffset);
+  void EndSearch();
   void AfterEbayError();
   void EnableControls(bool enable);
   void SetStatusText(const QString& text);
@@ -56,4 +70,6 @@ class TSearchRun {
   QString FPlattform;
   bool FRunning = false;
   int FProgress = 0;
+  TSearchApi FRunningApi = TSearchApi::Finding;
+  TBrowseRowFilter FBrowseRowFilter;
 };

@@ -416,6 +416,7 @@ void TFrmMain::PictureDownloadTerminated(TPictureDownloadThread* sender) {
 void TFrmMain::ActSearchExecute() {
   if (!Action("ActSearch")->isEnabled()) return;
   FSearchRun->GlobalExclusions = FFrmInfo->ExcludeSellerLines();
+  FSearchRun->Api = FFrmInfo->SearchApi();
   FSearchRun->ActSearchExecute();
 }
 

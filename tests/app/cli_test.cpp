@@ -92,6 +92,7 @@ TEST_F(CliFixture, ExitCodes) {
   EXPECT_EQ(Run({"search", "--price-min", "12"}).ExitCode, 2);  // nothing to search for
   EXPECT_EQ(Run({"search", "--bogus"}).ExitCode, 64);
   EXPECT_EQ(Run({"search", "--marketplace", "18"}).ExitCode, 64);
+  EXPECT_EQ(Run({"search", "--keywords", "x", "--api", "soap"}).ExitCode, 64);
   EXPECT_EQ(Run({}).ExitCode, 64);
   EXPECT_EQ(Run({"categories", "path"}).ExitCode, 64);
 
