@@ -198,8 +198,8 @@ void SetCategory(std::string_view view, const TCategoryLookup& categories, std::
 }
 
 // The row rules of the Finding path over what Browse tells: the current bid (or else the price)
-// is the selling price, placed by listing type; a price beside a current bid is the Buy It Now
-// price.
+// is the selling price, placed by listing type. An auction's price is its current bid too, except
+// for an auction that can also be bought at once, whose differing price is the Buy It Now price.
 void FinishRow(TSummary& s, const TCategoryLookup& categories, platform::TDateTime now, int bias, TResultRow& row) {
   row.Nr = ItemNumber(s);
   if (const int type = BrowseListingTypeCode(s.Auction, s.FixedPrice, s.BestOffer, s.Advertisement)) row.ListingType = type;
@@ -209,7 +209,7 @@ void FinishRow(TSummary& s, const TCategoryLookup& categories, platform::TDateTi
     (fixed ? row.BuyItNowPrice : row.CurrentPrice) = selling.Value;
     row.Currency = selling.Currency;
   }
-  if (s.CurrentBid.Value && s.Price.Value) {
+  if (row.ListingType == 4 && s.CurrentBid.Value && s.Price.Value && *s.Price.Value != *s.CurrentBid.Value) {
     row.BuyItNowPrice = s.Price.Value;
     row.Currency = s.Price.Currency;
   }

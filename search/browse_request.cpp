@@ -21,8 +21,10 @@ H ServerIf(bool set) { return set ? H::Server : H::Unused; }
 
 // Browse returns only fixed-price listings unless the buying options say otherwise.
 void ApplyBuyingOptions(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
-  static const char* const kOptions[] = {"{AUCTION|FIXED_PRICE|BEST_OFFER|CLASSIFIED_AD}", "{AUCTION}", "{FIXED_PRICE}",
-                                         "{FIXED_PRICE}"};
+  // "Sofortkaufen" takes auctions with Buy It Now too: both options are asked for, and the rows
+  // keep the listings that can be bought at once.
+  static const char* const kOptions[] = {"{AUCTION|FIXED_PRICE|BEST_OFFER|CLASSIFIED_AD}", "{AUCTION}",
+                                         "{FIXED_PRICE|AUCTION}", "{FIXED_PRICE|AUCTION}"};
   const int type = m.ItemType >= 0 && m.ItemType < 4 ? m.ItemType : 0;
   const QString options = type == 0 && m.BestOfferOnly ? QStringLiteral("{BEST_OFFER}") : QString::fromLatin1(kOptions[type]);
   q.Filters << QStringLiteral("buyingOptions:") + options;
@@ -139,7 +141,7 @@ const std::vector<TBrowseFieldRule>& BrowseFieldRules() {
       {"ChkIncludeDescription", "Auch in Beschreibung & Untertitel suchen",    [](const TSearchMask& m) { return ServerIf(m.IncludeDescription); },            ApplyDescription},
       {"CbxCategory",           "Kategorie",                                   [](const TSearchMask& m) { return ServerIf(m.CategoryId != 0); },               ApplyCategory},
       {"CbxPlattform",          "Plattform",                                   [](const TSearchMask&) { return H::Server; },                                   ApplyMarketplace},
-      {"CbxItemType",           "Nur Shop-Artikel",                            [](const TSearchMask& m) { return m.ItemType == 3 ? H::NotHonoured : H::Server; }, ApplyBuyingOptions},
+      {"CbxItemType",           "Nur Shop-Artikel",                            [](const TSearchMask& m) { return m.ItemType == 3 ? H::NotHonoured : H::Server; }, ApplyBuyingOptions},  // and rows for "Sofortkaufen"
       {"ChkBestOfferOnly",      "Preisvorschlag",                              [](const TSearchMask& m) { return !m.BestOfferOnly ? H::Unused : m.ItemType == 0 ? H::Server : H::Rows; }, nullptr},  // with the buying options
       {"EdtPriceMin",           "Preis von",                                   [](const TSearchMask& m) { return ServerIf(!m.PriceMin.isEmpty()); },           ApplyPrice},  // both bounds
       {"EdtPriceMax",           "bis",                                         [](const TSearchMask& m) { return ServerIf(!m.PriceMax.isEmpty()); },           ApplyMaximumPrice},
@@ -172,6 +174,7 @@ bool TBrowseRowFilter::Accepts(const TResultRow& row) const {
   if (FeedbackScoreMin && row.FeedbackScore.value_or(-1) < *FeedbackScoreMin) return false;
   if (TopRatedSellerOnly && row.TopRatedSeller != "Y") return false;
   if (BestOfferOnly && row.BestOfferEnabled != "Y") return false;
+  if (BuyItNowOnly && row.ListingType != 1 && row.ListingType != 3 && row.ListingType != 4) return false;
   return true;
 }
 
@@ -188,6 +191,7 @@ TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestC
     if (rule.Apply && (handling == H::Server || always)) rule.Apply(mask, context, query);
   }
   if (mask.BestOfferOnly && mask.ItemType != 0) plan.RowFilter.BestOfferOnly = true;
+  plan.RowFilter.BuyItNowOnly = mask.ItemType == 2 || mask.ItemType == 3;
   plan.RowFilter.TopRatedSellerOnly = mask.TopRatedSellerOnly;
   if (IsInteger(mask.FeedbackScoreMin)) plan.RowFilter.FeedbackScoreMin = mask.FeedbackScoreMin.toLongLong();
 

@@ -52,6 +52,7 @@ struct TBrowseRowFilter {
   std::optional<qint64> FeedbackScoreMin;
   bool TopRatedSellerOnly = false;
   bool BestOfferOnly = false;
+  bool BuyItNowOnly = false;  // fixed price, shop listings and auctions with Buy It Now
   bool Accepts(const TResultRow& row) const;
 };
 

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldCase{"EmptyMaskAsksForEveryBuyingOption", [](TSearchMask&) {}, kAllOptions},
         FieldCase{"Auctions", [](TSearchMask& m) { m.ItemType = 1; }, "buyingOptions:{AUCTION}"},
-        FieldCase{"BuyItNow", [](TSearchMask& m) { m.ItemType = 2; }, "buyingOptions:{FIXED_PRICE}"},
-        FieldCase{"ShopOnlyCannotBeTold", [](TSearchMask& m) { m.ItemType = 3; }, "buyingOptions:{FIXED_PRICE}",
+        FieldCase{"BuyItNow", [](TSearchMask& m) { m.ItemType = 2; }, "buyingOptions:{FIXED_PRICE|AUCTION}"},
+        FieldCase{"ShopOnlyCannotBeTold", [](TSearchMask& m) { m.ItemType = 3; }, "buyingOptions:{FIXED_PRICE|AUCTION}",
                   "Nur Shop-Artikel"},
         FieldCase{"BestOfferAlone", [](TSearchMask& m) { m.BestOfferOnly = true; }, "buyingOptions:{BEST_OFFER}"},
         FieldCase{"BestOfferWithAuctionsOnRows", [](TSearchMask& m) { m.BestOfferOnly = true; m.ItemType = 1; },
@@ -183,6 +183,7 @@ TEST(BrowseRequest, RowsAreKeptByTheFieldsBrowseCannotFilter) {
   m.ItemType = 2;
   const TBrowseRowFilter filter = Plan(m).RowFilter;
   TResultRow row;
+  row.ListingType = 3;
   row.FeedbackScore = 100;
   row.TopRatedSeller = "Y";
   row.BestOfferEnabled = "Y";
@@ -197,6 +198,24 @@ TEST(BrowseRequest, RowsAreKeptByTheFieldsBrowseCannotFilter) {
   row.TopRatedSeller = "Y";
   row.BestOfferEnabled = "N";
   EXPECT_FALSE(filter.Accepts(row));
+}
+
+TEST(BrowseRequest, BuyItNowKeepsTheListingsThatCanBeBoughtAtOnce) {
+  TSearchMask m = Mask();
+  m.ItemType = 2;
+  const TBrowseRowFilter filter = Plan(m).RowFilter;
+  TResultRow row;
+  for (const int type : {1, 3, 4}) {
+    row.ListingType = type;
+    EXPECT_TRUE(filter.Accepts(row)) << type;
+  }
+  for (const int type : {2, 5}) {
+    row.ListingType = type;
+    EXPECT_FALSE(filter.Accepts(row)) << type;
+  }
+  m.ItemType = 0;
+  row.ListingType = 2;
+  EXPECT_TRUE(Plan(m).RowFilter.Accepts(row));
 }
 
 TEST(BrowseRequest, WarningNamesTheFieldsLeftOut) {
