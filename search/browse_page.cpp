@@ -64,6 +64,18 @@ std::string GermanCondition(std::string condition) {
   return condition;
 }
 
+// The first two category ids of a list; the rows have room for two categories.
+struct TIds {
+  std::string_view Id[2];
+  size_t Count = 0;
+  void Add(std::string_view id) {
+    if (Count < 2) Id[Count++] = id;
+  }
+  bool empty() const { return Count == 0; }
+  size_t size() const { return Count; }
+  std::string_view operator[](size_t i) const { return Id[i]; }
+};
+
 // Everything of one item summary the row rules need, as read.
 struct TSummary {
   std::string_view ItemId, LegacyItemId;
@@ -71,7 +83,7 @@ struct TSummary {
   bool Auction = false, FixedPrice = false, BestOffer = false, Advertisement = false;
   bool TopRated = false, EbayPlus = false;
   std::string_view CreationDate, EndDate;
-  std::vector<std::string_view> LeafCategories, PathCategories;
+  TIds LeafCategories, PathCategories;
 };
 
 std::string_view View(element v) {
@@ -133,14 +145,14 @@ std::optional<std::string> ImageUrl(element v) {
   return OptionalText(url);
 }
 
-void ReadStrings(element v, std::vector<std::string_view>& out) {
-  for (const element item : Array(v)) out.push_back(View(item));
+void ReadStrings(element v, TIds& out) {
+  for (const element item : Array(v)) out.Add(View(item));
 }
 
-void ReadCategoryPath(element v, std::vector<std::string_view>& out) {
+void ReadCategoryPath(element v, TIds& out) {
   for (const element category : Array(v)) {
     element id;
-    if (Object(category).at_key("categoryId").get(id) == SUCCESS) out.push_back(View(id));
+    if (Object(category).at_key("categoryId").get(id) == SUCCESS) out.Add(View(id));
   }
 }
 
@@ -221,7 +233,7 @@ void FinishRow(TSummary& s, const TCategoryLookup& categories, platform::TDateTi
   row.BestOfferEnabled = YesNo(s.BestOffer);
   row.TopRatedSeller = YesNo(s.TopRated);
   row.eBayPlus = YesNo(s.EbayPlus);
-  const std::vector<std::string_view>& ids = s.LeafCategories.empty() ? s.PathCategories : s.LeafCategories;
+  const TIds& ids = s.LeafCategories.empty() ? s.PathCategories : s.LeafCategories;
   if (!ids.empty()) SetCategory(ids[0], categories, row.Category, row.CategoryPath);
   if (s.LeafCategories.size() > 1) SetCategory(s.LeafCategories[1], categories, row.Category2, row.CategoryPath2);
   row.Gesamt = TotalPrice(row);
@@ -234,10 +246,10 @@ void ReadSummaries(element v, const TCategoryLookup& categories, platform::TDate
   for (const element item : items) {
     ++page.Listings;
     TSummary summary;
-    TResultRow row;
+    TResultRow& row = page.Rows.emplace_back();  // filled in place
     for (const auto [key, value] : Object(item)) ReadField(key, value, summary, row);
     FinishRow(summary, categories, now, bias, row);
-    if (!row.Nr.empty()) page.Rows.push_back(std::move(row));
+    if (row.Nr.empty()) page.Rows.pop_back();
   }
 }
 

@@ -15,6 +15,7 @@ void CutText(std::optional<std::string>& text, int width) {
 }  // namespace
 
 void CutToWidth(std::string& text, int width) {
+  if (text.size() <= static_cast<size_t>(width)) return;  // no more characters than bytes
   text.resize(xeno::Utf8PrefixBytes(text, static_cast<size_t>(width)));
 }
 
