@@ -11,6 +11,8 @@
 
 #include "sandbox/search_engine.h"
 #include "sandbox/service/browse_endpoint.h"
+#include "sandbox/service/browse_response.h"
+#include "sandbox/service/browse_search.h"
 #include "sandbox/service/finding_response.h"
 #include "sandbox/service/sandbox_service.h"
 #include "sandbox/service/token_endpoint.h"
@@ -164,8 +166,28 @@ void BM_SearchPage100Document(benchmark::State& state) {
   }
 }
 
+// The Browse page of 200 listings without HTTP: the search, its order and the JSON answer.
+void BM_BrowsePage200Document(benchmark::State& state) {
+  SandboxService& service = Service(2000);
+  const sandbox::MarketplaceListings& listings = *service.Data().ForSite("EBAY-DE");
+  const httplib::Params params = {{"category_ids", SubCategories(service)},
+                                  {"filter", "buyingOptions:{AUCTION|FIXED_PRICE|BEST_OFFER|CLASSIFIED_AD}"},
+                                  {"limit", "200"},
+                                  {"offset", "400"}};
+  const auto read = sandbox::ReadBrowseRequest(params, "EBAY_DE");
+  const sandbox::BrowseRequest& request = std::get<sandbox::BrowseRequest>(read);
+  for (auto _ : state) {
+    auto searched = sandbox::SearchBrowse(listings, service.Data().Categories(), request, sandbox::NowMillis());
+    sandbox::BrowseResult& result = std::get<sandbox::BrowseResult>(searched);
+    const sandbox::BrowsePage page{params, request, result.Total, std::move(result.Items)};
+    benchmark::DoNotOptimize(sandbox::WriteBrowseAnswer(
+        page, {listings, service.Data().Categories(), service.BaseUrl(), request.Pickup}, std::nullopt));
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BrowsePage200Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPage100Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPage100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPage100Gzip)->Unit(benchmark::kMillisecond);

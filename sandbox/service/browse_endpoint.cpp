@@ -5,12 +5,20 @@
 #include "sandbox/service/browse_request.h"
 #include "sandbox/service/browse_response.h"
 #include "sandbox/service/browse_search.h"
+#include "sandbox/service/json_writer.h"
 #include "sandbox/service/token_endpoint.h"
 
 namespace sandbox {
 namespace {
 
 Answer Refusal(const BrowseError& error) { return {error.Status, kJsonContentType, WriteBrowseErrors(error), true}; }
+
+// What decides a search's matches: the marketplace and every parameter but limit and offset.
+std::string MatchKey(const httplib::Request& request, const BrowseRequest& r) {
+  std::string key(r.Site->GlobalId);
+  for (const char* name : kEchoedParameters) key += JsonQuoted(request.get_param_value(name));
+  return key;
+}
 
 }  // namespace
 
@@ -29,9 +37,15 @@ Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fa
   if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedBrowseError(fault.ErrorId));
   const BrowseRequest& r = std::get<BrowseRequest>(read);
   const MarketplaceListings& listings = *catalogue_.ForSite(r.Site->GlobalId);
-  auto searched = SearchBrowse(listings, catalogue_.Categories(), r, now);
-  if (auto* error = std::get_if<BrowseError>(&searched)) return Refusal(*error);
-  BrowseResult& result = std::get<BrowseResult>(searched);
+  const std::string key = MatchKey(request, r);
+  BrowseMatches matches = matches_.Find(key, now);
+  if (!matches) {
+    auto matched = MatchBrowse(listings, catalogue_.Categories(), r, now);
+    if (auto* error = std::get_if<BrowseError>(&matched)) return Refusal(*error);
+    matches = std::make_shared<const std::vector<uint32_t>>(std::move(std::get<std::vector<uint32_t>>(matched)));
+    matches_.Store(key, matches, now);
+  }
+  BrowseResult result = PageOfMatches(*matches, listings, r);
   const BrowsePage page{request.params, r, result.Total, std::move(result.Items)};
   std::optional<BrowseError> warning;
   if (fault.Ack == AckFault::Kind::Warning) warning = InjectedBrowseError(fault.ErrorId);

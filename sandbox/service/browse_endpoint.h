@@ -9,6 +9,7 @@
 
 #include "sandbox/catalogue.h"
 #include "sandbox/service/answer.h"
+#include "sandbox/service/browse_match_cache.h"
 #include "sandbox/service/fault_settings.h"
 #include "sandbox/service/token_issuer.h"
 
@@ -33,6 +34,7 @@ class BrowseEndpoint {
 
   const Catalogue& catalogue_;
   const TokenIssuer& tokens_;
+  BrowseMatchCache matches_;
   std::atomic<long long> requests_{0};
 };
 

@@ -46,21 +46,33 @@ ListingCondition BrowseOnlyConditions(const BrowseRequest& r) {
 
 }  // namespace
 
-std::variant<BrowseResult, BrowseError> SearchBrowse(const MarketplaceListings& listings, const CategoryTree& tree,
-                                                     const BrowseRequest& r, UtcMillis now) {
+std::variant<std::vector<uint32_t>, BrowseError> MatchBrowse(const MarketplaceListings& listings,
+                                                             const CategoryTree& tree, const BrowseRequest& r,
+                                                             UtcMillis now) {
   if (BrowsesTopLevelCategory(r.Search, tree)) return TopLevelCategoryBrowsing();
   auto matched = MatchingListings(listings, tree, r.Search, now, BrowseOnlyConditions(r));
   if (auto* error = std::get_if<SearchError>(&matched)) return FromSearchError(*error);
   std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
   if (r.Order != ResultOrder::Distance || r.Pickup)
     SortListings(matches, listings, r.Order, [&r](const Listing& l) { return DistanceKm(*r.Pickup, l); });
+  return std::move(matches);
+}
 
+BrowseResult PageOfMatches(const std::vector<uint32_t>& matches, const MarketplaceListings& listings,
+                           const BrowseRequest& r) {
   BrowseResult result;
   result.Total = static_cast<int64_t>(matches.size());
   const size_t end = std::min({matches.size(), static_cast<size_t>(r.Offset) + static_cast<size_t>(r.Limit),
                                static_cast<size_t>(kMaxBrowseListings)});
   for (size_t k = static_cast<size_t>(r.Offset); k < end; ++k) result.Items.push_back(&listings.Listings()[matches[k]]);
   return result;
+}
+
+std::variant<BrowseResult, BrowseError> SearchBrowse(const MarketplaceListings& listings, const CategoryTree& tree,
+                                                     const BrowseRequest& r, UtcMillis now) {
+  auto matched = MatchBrowse(listings, tree, r, now);
+  if (auto* error = std::get_if<BrowseError>(&matched)) return std::move(*error);
+  return PageOfMatches(std::get<std::vector<uint32_t>>(matched), listings, r);
 }
 
 }  // namespace sandbox

@@ -19,8 +19,18 @@ struct BrowseResult {
   std::vector<const Listing*> Items;
 };
 
-// A top-level category without keywords is eBay's error 12013; the engine's errors come in the
-// Browse API's terms (12009 category, 12003 seller, 12002 filter value).
+// Every match in the requested order, as indexes into the marketplace's listings. A top-level
+// category without keywords is eBay's error 12013; the engine's errors come in the Browse API's
+// terms (12009 category, 12003 seller, 12002 filter value).
+std::variant<std::vector<uint32_t>, BrowseError> MatchBrowse(const MarketplaceListings& listings,
+                                                             const CategoryTree& tree, const BrowseRequest& request,
+                                                             UtcMillis now);
+
+// The request's page of the matches.
+BrowseResult PageOfMatches(const std::vector<uint32_t>& matches, const MarketplaceListings& listings,
+                           const BrowseRequest& request);
+
+// MatchBrowse and its page.
 std::variant<BrowseResult, BrowseError> SearchBrowse(const MarketplaceListings& listings, const CategoryTree& tree,
                                                      const BrowseRequest& request, UtcMillis now);
 

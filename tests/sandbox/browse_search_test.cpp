@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "case_name.h"
+#include "sandbox/service/browse_match_cache.h"
 #include "sandbox/service/browse_request.h"
 #include "sandbox/service/browse_search.h"
 #include "tests/sandbox/tiny_catalogue.h"
@@ -265,6 +266,21 @@ TEST(BrowseMarketplaceTest, ServesTheSandboxMarketplacesUnderBrowseIds) {
     ASSERT_TRUE(std::holds_alternative<BrowseRequest>(read)) << browseId;
     EXPECT_EQ(std::get<BrowseRequest>(read).Site->GlobalId, globalId);
   }
+}
+
+TEST(BrowseMatchCacheTest, ServesASearchForItsLifetimeAndKeepsTheLatestSearches) {
+  BrowseMatchCache cache;
+  const auto matches = [](uint32_t n) { return std::make_shared<const std::vector<uint32_t>>(1, n); };
+  cache.Store("kinderwagen", matches(1), kTinyNow);
+  ASSERT_TRUE(cache.Find("kinderwagen", kTinyNow + kBrowseMatchLifetime - 1));
+  EXPECT_EQ(cache.Find("kinderwagen", kTinyNow)->front(), 1u);
+  EXPECT_FALSE(cache.Find("kinderwagen", kTinyNow + kBrowseMatchLifetime)) << "expired";
+  EXPECT_FALSE(cache.Find("Kinderwagen", kTinyNow)) << "another search";
+  cache.Store("kinderwagen", matches(2), kTinyNow + kSecond);
+  EXPECT_EQ(cache.Find("kinderwagen", kTinyNow + kSecond)->front(), 2u) << "a new search replaces the old one";
+  for (uint32_t i = 0; i < kBrowseMatchEntries; ++i) cache.Store("search " + std::to_string(i), matches(i), kTinyNow);
+  EXPECT_FALSE(cache.Find("kinderwagen", kTinyNow + kSecond)) << "the oldest search made room";
+  EXPECT_TRUE(cache.Find("search 0", kTinyNow));
 }
 
 }  // namespace
