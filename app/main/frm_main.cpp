@@ -28,6 +28,7 @@
 #include "platform/profile.h"
 #include "platform/timezone.h"
 #include "shell/kiv_ini_files.h"
+#include "shell/manual_folder.h"
 #include "shell/project_globals.h"
 #include "shell/maker_facts.h"
 #include "shell/ui/form_position.h"
@@ -298,7 +299,7 @@ void TFrmMain::ActSearchAssistantExecute() {
   auto* box = FPnlTop->findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
   if (!box) return;
   const std::optional<QString> keywords = RunSearchAssistant(
-      this, box->currentText(), [this](QWidget*, int helpContext) { OpenUrl(HelpUrl(ProgramFolder(), helpContext)); });
+      this, box->currentText(), [this](QWidget*, int helpContext) { OpenUrl(HelpUrl(ManualFolder(), helpContext)); });
   if (keywords) box->setEditText(*keywords);
 }
 
@@ -431,9 +432,9 @@ void TFrmMain::OpenUrl(const QUrl& url) {
   QDesktopServices::openUrl(url);
 }
 
-void TFrmMain::ActHelpHelpExecute() { OpenUrl(HelpUrl(ProgramFolder(), kHelpContext)); }
+void TFrmMain::ActHelpHelpExecute() { OpenUrl(HelpUrl(ManualFolder(), kHelpContext)); }
 
-void TFrmMain::ActShowPDFExecute() { OpenUrl(QUrl::fromLocalFile(ManualFileName(ProgramFolder()))); }
+void TFrmMain::ActShowPDFExecute() { OpenUrl(QUrl::fromLocalFile(ManualFileName(ManualFolder()))); }
 
 void TFrmMain::ActShowHomepageExecute() { OpenUrl(QUrl(QString::fromUtf8(kHomepage))); }
 
@@ -513,6 +514,7 @@ void TFrmMain::FormClose() {
   if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
   StopPictureDownload();
   QCoreApplication::processEvents();
+  if (!FSaveOnClose) return;
   try {
     SaveSettings();
     SaveLayout();

@@ -81,6 +81,10 @@ class TFrmMain : public QMainWindow {
   void ActSelectCategoryExecute();
   void ActSearchAssistantExecute();
 
+  // Closing writes neither settings nor layout (an unattended run such as --screenshot leaves the
+  // settings file as it found it).
+  void KeepStoredSettings() { FSaveOnClose = false; }
+
   // The item commands follow the idle state and the grid's focused and selected rows.
   void UpdateItemActions();
 
@@ -150,6 +154,7 @@ class TFrmMain : public QMainWindow {
   bool FEnableControls = true;
   bool FShown = false;
   bool FClosed = false;
+  bool FSaveOnClose = true;
   QString FStatusBarText;
   QString FHint;
   platform::TDateTime FDatLastUpdateCheck = 0;

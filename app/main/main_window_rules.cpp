@@ -12,12 +12,12 @@ int ProgressPanelWidth(int statusBarWidth, int textPanelWidth) {
   return std::max(0, statusBarWidth - textPanelWidth - 145);
 }
 
-QString HelpFileName(const QString& programFolder) { return programFolder + QStringLiteral("virelo.html"); }
+QString HelpFileName(const QString& manualFolder) { return manualFolder + QStringLiteral("virelo.html"); }
 
-QUrl HelpUrl(const QString& programFolder, int helpContext) {
-  QUrl url = QUrl::fromLocalFile(HelpFileName(programFolder));
+QUrl HelpUrl(const QString& manualFolder, int helpContext) {
+  QUrl url = QUrl::fromLocalFile(HelpFileName(manualFolder));
   url.setFragment(QStringLiteral("hilfe-%1").arg(helpContext));
   return url;
 }
 
-QString ManualFileName(const QString& programFolder) { return programFolder + QStringLiteral("virelo.pdf"); }
+QString ManualFileName(const QString& manualFolder) { return manualFolder + QStringLiteral("virelo.pdf"); }

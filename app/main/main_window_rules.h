@@ -19,8 +19,9 @@ QString StatusPanelText(const QString& hint, const QString& statusText);
 // Width of the progress panel: what the status bar leaves after the text panel and the link.
 int ProgressPanelWidth(int statusBarWidth, int textPanelWidth);
 
-// The help file beside the program ("virelo.html"), opened at the topic of a help context.
-QString HelpFileName(const QString& programFolder);
-QUrl HelpUrl(const QString& programFolder, int helpContext);
-// The PDF manual beside the program.
-QString ManualFileName(const QString& programFolder);
+// The help file ("virelo.html") in the manual's folder (ManualFolder: beside the program, or the
+// installation's data folder), opened at the topic of a help context.
+QString HelpFileName(const QString& manualFolder);
+QUrl HelpUrl(const QString& manualFolder, int helpContext);
+// The PDF manual in the manual's folder.
+QString ManualFileName(const QString& manualFolder);

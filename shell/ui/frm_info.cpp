@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "shell/comma_text.h"
 #include "shell/maker_facts.h"
+#include "shell/manual_folder.h"
 #include "shell/project_globals.h"
 #include "shell/ui/minimize_path.h"
 #include "shell/ui/task_dialog.h"
@@ -297,7 +298,7 @@ void TFrmInfo::LblMailClick() {
 void TFrmInfo::ImgLogoClick() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomepage))); }
 
 void TFrmInfo::BtnHelpClick() {
-  QUrl help = QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("virelo.html"));
+  QUrl help = QUrl::fromLocalFile(ManualFolder() + QStringLiteral("virelo.html"));
   help.setFragment(QStringLiteral("hilfe-%1").arg(kHelpContext));
   QDesktopServices::openUrl(help);
 }

@@ -1,0 +1,26 @@
+#include "shell/manual_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool HoldsManual(const QString& folder) {
+  return QFileInfo::exists(folder + QStringLiteral("virelo.html")) || QFileInfo::exists(folder + QStringLiteral("virelo.pdf"));
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+}  // namespace
+
+QString InstalledDataFolderFromProgram() { return QStringLiteral(VIRELO_DATA_FROM_BIN); }
+
+QString ManualFolder(const QString& programFolder) {
+  if (HoldsManual(programFolder)) return programFolder;
+  const QString installed = WithSlash(QDir::cleanPath(programFolder + InstalledDataFolderFromProgram()));
+  if (HoldsManual(installed)) return installed;
+  return programFolder;
+}
