@@ -88,6 +88,7 @@ TResultGrid::TResultGrid(const TResultTable& table, QWidget* parent)
   SetSourceModel(FResults);
   SortBy(QStringLiteral("ViewCountDown"), Qt::AscendingOrder);
   SetFooterVisible(true);
+  View->setAccessibleName(QStringLiteral("Ergebnisliste"));
   connect(View, &TGridView::CellDblClick, this, [this](int row, int) { emit ViewCellDblClick(FResults->Row(row)); });
   connect(View, &TGridView::FocusedRecordChanged, this, [this](int row) { emit ViewFocusedRecordChanged(FResults->Row(row)); });
 }

@@ -197,6 +197,7 @@ TRibbon::TRibbon(QWidget* parent)
   FHelpButton->setIconSize(QSize(16, 16));
   FHelpButton->setToolTip(QStringLiteral("Hilfe"));
   FHelpButton->setStatusTip(QStringLiteral("Hilfe"));
+  FHelpButton->setAccessibleName(QStringLiteral("Hilfe"));
   connect(FHelpButton, &QToolButton::clicked, this, &TRibbon::HelpClicked);
   tabRow->addWidget(FHelpButton);
   outer->addLayout(tabRow);

@@ -1,6 +1,7 @@
 #include "app/main/screenshot_run.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -84,6 +85,8 @@ TScreenshotOutcome TakeScreenshot(const TScreenshotRequest& request) {
   const QDeadlineTimer deadline(request.Timeout);
   TFrmMain window;
   window.KeepStoredSettings();
+  // The mouse stays off the window, so that no button is caught in its hover state.
+  QCursor::setPos(window.geometry().bottomRight() + QPoint(200, 200));
   window.show();
   const auto finish = [&](TScreenshotOutcome outcome) {
     for (const TTaskMessage& message : dialogs.Messages()) Print(stderr, DescribeTaskMessage(message));
@@ -105,7 +108,7 @@ TScreenshotOutcome TakeScreenshot(const TScreenshotRequest& request) {
   if (!WaitUntil([&] { return IsIdle(window); }, deadline)) {
     window.ActCancelExecute();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.Timeout).count();
-    return finish({false, QStringLiteral("Das Hauptfenster ist nach %1 Sekunden noch nicht bereit; kein Bild gespeichert.").arg(seconds), {}});
+    return finish({false, QStringLiteral("Das Hauptfenster ist in der vorgesehenen Zeit (%1 s) nicht bereit geworden; kein Bild gespeichert.").arg(seconds), {}});
   }
   Settle(std::chrono::milliseconds(300));
   if (const auto failure = ScreenshotFailure(dialogs.Messages())) return finish({false, *failure, {}});

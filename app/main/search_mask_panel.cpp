@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -79,6 +80,8 @@ TSearchMaskPanel::TSearchMaskPanel(QWidget* parent, QLocale locale)
   CreateLayout();
   ConnectRules();
   FScroll->setFrameShape(QFrame::NoFrame);
+  // The scroll area only holds the fields: Tab goes from the ribbon straight to the first field.
+  FScroll->setFocusPolicy(Qt::NoFocus);
   FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FScroll->setWidgetResizable(true);
@@ -87,6 +90,7 @@ TSearchMaskPanel::TSearchMaskPanel(QWidget* parent, QLocale locale)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FScroll);
   SetTabOrder();
+  NameControls();
   ResetMask(true);
 }
 
@@ -552,6 +556,7 @@ void TSearchMaskPanel::SetSmallButtonActions(QAction* assistant, QAction* select
     button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     if (action->icon().isNull()) button->setText(QStringLiteral("…"));
     button->setEnabled(FEnableControls && action->isEnabled());
+    button->setAccessibleName(action->statusTip());
   };
   bind(BtnSearchAssistant, assistant);
   bind(BtnSelectCategory, selectCategory);
@@ -669,6 +674,26 @@ void TSearchMaskPanel::SetTabOrder() {
                               ChkAvailableIn, CbxCountry, EdtPostalCode, EdtMaxDistance, CbxSeller, CbxExcludeSeller,
                               CbxSellerBusinessType, EdtFeedbackScoreMin, ChkTopRatedSellerOnly};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// Assistive technology hears every control by its label. A label that says little on its own
+// ("bis", "Von") is named together with its row, and the small buttons by their hints. The part of
+// a control that takes the focus (a combo box's text field, the date field's text) carries the
+// same name, as that is what a screen reader announces.
+void TSearchMaskPanel::NameControls() {
+  for (QLabel* label : FContent->findChildren<QLabel*>()) {
+    if (QWidget* buddy = label->buddy())
+      buddy->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed());
+  }
+  EdtPriceMax->setAccessibleName(QStringLiteral("Preis bis"));
+  EdtEndTimeFrom->setAccessibleName(QStringLiteral("Angebotsende von"));
+  EdtEndTimeTo->setAccessibleName(QStringLiteral("Angebotsende bis"));
+  EdtMaxQuantity->setAccessibleName(QStringLiteral("Verfügbare Menge bis"));
+  BtnSearchAssistant->setAccessibleName(QStringLiteral("Suchbegriffs-Assistent aufrufen"));
+  BtnSelectCategory->setAccessibleName(QStringLiteral("Erweiterte Kategorieauswahl"));
+  for (QComboBox* box : FContent->findChildren<QComboBox*>())
+    if (box->lineEdit()) box->lineEdit()->setAccessibleName(box->accessibleName());
+  for (TDateTimeField* field : {EdtEndTimeFrom, EdtEndTimeTo}) field->Edit()->setAccessibleName(field->accessibleName());
 }
 
 void TSearchMaskPanel::SetTouchMode(bool touch) {

@@ -84,6 +84,7 @@ class TSearchMaskPanel : public QWidget {
   void CreateLayout();
   void ConnectRules();
   void SetTabOrder();
+  void NameControls();
   bool NeedsScrollBar() const;
   int PanelHeight() const;
   QLabel* MakeLabel(const QString& name, const QString& text, QWidget* buddy);
