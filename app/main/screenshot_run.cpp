@@ -42,7 +42,8 @@ void Settle(std::chrono::milliseconds time) {
 }
 
 bool IsIdle(TFrmMain& window) {
-  return window.ControlsEnabled() && !window.SearchRun().IsRunning() && window.Progress()->isHidden();
+  return window.ControlsEnabled() && !window.SearchRun().IsRunning() && !window.PictureThread() &&
+         window.Progress()->isHidden();
 }
 
 void Print(FILE* stream, const QString& line) {

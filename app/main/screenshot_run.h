@@ -1,5 +1,6 @@
 // virelo --screenshot FILE [--search TEXT]: the main window against the configured eBay service, a
-// search when asked, and once the window is idle a picture of it (QWidget::grab) saved as PNG.
+// search when asked, and once the window is idle (no search and no picture download running) a
+// picture of it (QWidget::grab) saved as PNG.
 // Nothing waits for an answer: every message of the window goes to standard error, every question
 // is answered "Nein", and a message of the kind "Fehler" fails the run without a picture. Closing
 // leaves the settings file as it was.

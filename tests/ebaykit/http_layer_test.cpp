@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -169,6 +170,10 @@ class HttpLayerTest : public ::testing::Test {
       static const std::string bomb = GzipOfZeros(200 * kMiB);
       res.set_header("Content-Encoding", "gzip");
       res.set_content(bomb, "application/octet-stream");
+    });
+    // Asked as a proxy: the request line carries the whole address of another host.
+    Route(R"(http://[^/]+/proxied)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("through the proxy", "text/plain");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -367,6 +372,49 @@ TEST_F(HttpLayerTest, HeaderLinesAndBodyArriveUnchanged) {
     EXPECT_EQ(Values(seen.Headers, "Expect"), TValues{});
     EXPECT_EQ(Values(seen.Headers, "Pragma"), TValues{"no-cache"});
   }
+}
+
+// The proxy variables of the environment for one test, restored afterwards.
+class ProxyEnvironment {
+ public:
+  ProxyEnvironment(const char* httpProxy, const char* noProxy) {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    ::setenv("http_proxy", httpProxy, 1);
+    if (noProxy) ::setenv("no_proxy", noProxy, 1);
+  }
+  ~ProxyEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                           "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(HttpLayerTest, HttpProxyOfTheEnvironmentCarriesTheCall) {
+  const ProxyEnvironment proxy(Url("").c_str(), nullptr);
+  ASSERT_TRUE(Call("http://ebay-api.invalid/proxied")) << err_.EStr;
+  EXPECT_EQ(layer_->ResponseStream(), "through the proxy");
+  const TSeenRequest seen = Seen().at(0);
+  EXPECT_EQ(seen.Target, "http://ebay-api.invalid/proxied");
+  EXPECT_EQ(Values(seen.Headers, "Host"), std::vector<std::string>{"ebay-api.invalid"});
+}
+
+TEST_F(HttpLayerTest, NoProxyOfTheEnvironmentGoesStraightToTheHost) {
+  // The proxy named would refuse every connection; the host is exempt from it.
+  const ProxyEnvironment proxy(("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), "127.0.0.1");
+  ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
+  EXPECT_EQ(Seen().at(0).Target, "/echo");
 }
 
 TEST_F(HttpLayerTest, QueryPartIsSentUnchanged) {
