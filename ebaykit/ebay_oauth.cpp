@@ -1,26 +1,10 @@
 #include "ebaykit/ebay_oauth.h"
 
+#include "ebaykit/ebay_browse.h"
 #include "ebaykit/ebay_json.h"
 #include "ebaykit/xwsdl_values.h"
 
 namespace {
-
-// Percent-encoding of a form value: everything but the unreserved characters.
-std::string FormEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 // Overwrites a buffer that held a secret before it is emptied.
 void Wipe(std::string& text) {
@@ -49,7 +33,7 @@ void TeBayApplicationToken::Invalidate() {
 }
 
 std::string TeBayApplicationToken::GrantBody() {
-  return "grant_type=client_credentials&scope=" + FormEncode(Scope);
+  return "grant_type=client_credentials&scope=" + XenoUrlEncode(Scope);
 }
 
 std::string TeBayApplicationToken::BasicCredentials(const std::string& appId, const std::string& certId) {

@@ -196,17 +196,7 @@ std::string ItemNumber(const TSummary& s) {
 
 void SetCategory(std::string_view view, const TCategoryLookup& categories, std::optional<std::string>& name,
                  std::optional<std::string>& path) {
-  const std::string id(view);
-  std::string foundName, foundPath;
-  if (categories.Find(id, foundName, foundPath)) {
-    name = std::move(foundName);
-    path = std::move(foundPath);
-    return;
-  }
-  std::string unknown = "Unbekannt (#" + id + ")";
-  CutToWidth(unknown, ResultWidth::Category);
-  name = unknown;
-  path = std::move(unknown);
+  SetCategoryFields(std::string(view), categories, name, path);
 }
 
 // The row rules of the Finding path over what Browse tells: the current bid (or else the price)

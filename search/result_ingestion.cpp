@@ -67,22 +67,10 @@ std::string GermanCondition(std::string condition) {
   return condition;
 }
 
-// Name and path of a category from the cache; an unknown number gets "Unbekannt (#number)" as
-// both, the path taking the name as it is stored.
 void SetCategory(const TeBayF_Category& category, const TCategoryLookup& categories,
                  std::optional<std::string>& name, std::optional<std::string>& path) {
   if (category.categoryId()->IsNull()) return;
-  const std::string id = category.categoryId()->Value();
-  std::string foundName, foundPath;
-  if (categories.Find(id, foundName, foundPath)) {
-    name = std::move(foundName);
-    path = std::move(foundPath);
-    return;
-  }
-  std::string unknown = "Unbekannt (#" + id + ")";
-  CutToWidth(unknown, ResultWidth::Category);
-  name = unknown;
-  path = std::move(unknown);
+  SetCategoryFields(category.categoryId()->Value(), categories, name, path);
 }
 
 void SetListingFields(const TeBayF_SearchItem& item, TResultRow& row) {
@@ -154,4 +142,18 @@ TResultRow RowFromSearchItem(const TeBayF_SearchItem& item, const TCategoryLooku
   row.Gesamt = TotalPrice(row);
   CutToWidths(row);
   return row;
+}
+
+void SetCategoryFields(const std::string& categoryId, const TCategoryLookup& categories,
+                       std::optional<std::string>& name, std::optional<std::string>& path) {
+  std::string foundName, foundPath;
+  if (categories.Find(categoryId, foundName, foundPath)) {
+    name = std::move(foundName);
+    path = std::move(foundPath);
+    return;
+  }
+  std::string unknown = "Unbekannt (#" + categoryId + ")";
+  CutToWidth(unknown, ResultWidth::Category);
+  name = unknown;
+  path = std::move(unknown);
 }

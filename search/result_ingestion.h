@@ -1,6 +1,7 @@
 // Turns one listing of a findItemsAdvanced response page into a row of the result table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ class TCategoryLookup {
   // Exact match of the id; false when the category is not in the cache.
   virtual bool Find(const std::string& categoryId, std::string& name, std::string& path) const = 0;
 };
+
+// Name and path of a category from the cache into a row's fields; an unknown number gets
+// "Unbekannt (#number)" as both, cut to the column's width.
+void SetCategoryFields(const std::string& categoryId, const TCategoryLookup& categories,
+                       std::optional<std::string>& name, std::optional<std::string>& path);
 
 // eBay's listing type, compared without regard to case: "StoreInventory" 1, "Auction" 2,
 // "FixedPrice" 3, "AuctionWithBIN" 4, "AdFormat" or "Classified" 5; 0 for any other text.
