@@ -8,7 +8,7 @@
 
 #include "app/core/export_file.h"
 #include "app/core/item_actions.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 #include "app/main/result_grid.h"
 #include "search/marketplaces.h"
 #include "shell/ui/task_dialog.h"

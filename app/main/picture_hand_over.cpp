@@ -1,6 +1,6 @@
 #include "app/main/picture_hand_over.h"
 
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 #include "app/main/result_grid.h"
 #include "data/result_table.h"
 

@@ -1,7 +1,7 @@
 #include "app/main/result_grid.h"
 
 #include "app/core/result_view_rules.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 #include "platform/timezone.h"
 
 namespace {

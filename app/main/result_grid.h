@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/grid/grid.h"
+#include "widgets/grid/grid.h"
 #include "app/main/result_model.h"
 
 class TResultGrid : public TGrid {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/core/result_view_rules.h"
-#include "app/grid/grid_column.h"
+#include "widgets/grid/grid_column.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "app/main/result_grid.h"
 #include "platform/datetime.h"
 

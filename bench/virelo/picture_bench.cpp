@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 #include "app/main/picture_hand_over.h"
 #include "app/main/result_grid.h"
 #include "pictures/picture_download_thread.h"

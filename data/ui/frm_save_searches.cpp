@@ -9,8 +9,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/grid/grid.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/grid_view.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
 #include "shell/kiv_ini_files.h"

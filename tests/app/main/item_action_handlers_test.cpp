@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "app/main/item_action_handlers.h"
 #include "app/main/result_grid.h"
 #include "shell/ui/task_dialog.h"

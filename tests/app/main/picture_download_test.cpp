@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 #include "gui_fixture.h"
 #include "pictures/picture_download_thread.h"
 #include "pictures/picture_threads.h"

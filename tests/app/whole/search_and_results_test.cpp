@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QUrlQuery>
 
-#include "app/grid/grid_header.h"
+#include "widgets/grid/grid_header.h"
 #include "pictures/picture_threads.h"
 #include "url_catcher.h"
 #include "whole_program.h"

@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "../main/gui_fixture.h"
 
 namespace whole {

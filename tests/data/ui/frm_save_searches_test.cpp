@@ -15,9 +15,9 @@
 
 #include "../../search/qstring_printer.h"
 #include "../database_support.h"
-#include "app/grid/grid.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "data/dm_database.h"
 #include "data/search_record.h"
 #include "shell/kiv_ini_files.h"

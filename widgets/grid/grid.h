@@ -16,8 +16,8 @@
 
 #include <QWidget>
 
-#include "app/grid/grid_column.h"
-#include "app/grid/grid_filter.h"
+#include "widgets/grid/grid_column.h"
+#include "widgets/grid/grid_filter.h"
 
 class QAbstractItemModel;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "app/grid/grid_header.h"
+#include "widgets/grid/grid_header.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_texts.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_texts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/grid/grid_format.h"
+#include "widgets/grid/grid_format.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "app/grid/grid_texts.h"
+#include "widgets/grid/grid_texts.h"
 #include "platform/datetime.h"
 
 namespace {

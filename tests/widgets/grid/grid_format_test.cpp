@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <string>
 
-#include "app/grid/grid_format.h"
+#include "widgets/grid/grid_format.h"
 #include "platform/datetime.h"
 
 namespace {

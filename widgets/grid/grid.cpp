@@ -1,4 +1,4 @@
-#include "app/grid/grid.h"
+#include "widgets/grid/grid.h"
 
 #include <QAbstractItemModel>
 #include <QActionGroup>
@@ -11,12 +11,12 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "app/grid/grid_dialogs.h"
-#include "app/grid/grid_header.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_panels.h"
-#include "app/grid/grid_texts.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_dialogs.h"
+#include "widgets/grid/grid_header.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_panels.h"
+#include "widgets/grid/grid_texts.h"
+#include "widgets/grid/grid_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "app/grid/grid_column.h"
+#include "widgets/grid/grid_column.h"
 
 // The application the test main made (offscreen, German locale).
 inline QApplication& GridTestApp() { return *static_cast<QApplication*>(QCoreApplication::instance()); }

@@ -6,7 +6,7 @@
 
 #include "../sandbox_fixture.h"
 #include "app/core/search_run.h"
-#include "app/grid/grid_model.h"
+#include "widgets/grid/grid_model.h"
 #include "app/main/result_grid.h"
 #include "search/countries.h"
 

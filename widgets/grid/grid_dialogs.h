@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/grid/grid_filter.h"
+#include "widgets/grid/grid_filter.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -4,12 +4,12 @@
 #include <QHeaderView>
 #include <algorithm>
 
-#include "app/grid/grid.h"
-#include "app/grid/grid_dialogs.h"
-#include "app/grid/grid_header.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_panels.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/grid_dialogs.h"
+#include "widgets/grid/grid_header.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_panels.h"
+#include "widgets/grid/grid_view.h"
 #include "shell/kiv_ini_files.h"
 
 namespace {

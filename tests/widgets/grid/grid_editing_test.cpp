@@ -7,9 +7,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/grid/grid.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "grid_test_support.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/grid/grid_column.h"
-#include "app/grid/grid_filter.h"
+#include "widgets/grid/grid_column.h"
+#include "widgets/grid/grid_filter.h"
 
 class TGridModel : public QAbstractItemModel {
   Q_OBJECT

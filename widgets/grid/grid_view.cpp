@@ -1,4 +1,4 @@
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_view.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-#include "app/grid/grid_column.h"
-#include "app/grid/grid_format.h"
-#include "app/grid/grid_header.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_texts.h"
+#include "widgets/grid/grid_column.h"
+#include "widgets/grid/grid_format.h"
+#include "widgets/grid/grid_header.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_texts.h"
 
 namespace {
 

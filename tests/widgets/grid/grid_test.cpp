@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/grid/grid.h"
-#include "app/grid/grid_dialogs.h"
-#include "app/grid/grid_header.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/grid_dialogs.h"
+#include "widgets/grid/grid_header.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_view.h"
 #include "grid_test_support.h"
 #include "platform/datetime.h"
 #include "shell/kiv_ini_files.h"

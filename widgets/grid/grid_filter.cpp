@@ -1,9 +1,9 @@
-#include "app/grid/grid_filter.h"
+#include "widgets/grid/grid_filter.h"
 
 #include <cmath>
 
-#include "app/grid/grid_format.h"
-#include "app/grid/grid_texts.h"
+#include "widgets/grid/grid_format.h"
+#include "widgets/grid/grid_texts.h"
 
 QString GridFilterOpText(TGridFilterOp op) {
   switch (op) {

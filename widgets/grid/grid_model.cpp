@@ -1,4 +1,4 @@
-#include "app/grid/grid_model.h"
+#include "widgets/grid/grid_model.h"
 
 #include <QCollator>
 #include <QFont>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <numeric>
 
-#include "app/grid/grid_format.h"
-#include "app/grid/grid_texts.h"
+#include "widgets/grid/grid_format.h"
+#include "widgets/grid/grid_texts.h"
 
 struct TGridModel::TGroupNode {
   TGroupNode* Parent = nullptr;

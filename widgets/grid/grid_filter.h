@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <vector>
 
-#include "app/grid/grid_column.h"
+#include "widgets/grid/grid_column.h"
 
 enum class TGridFilterOp {
   Equals,

@@ -1,4 +1,4 @@
-#include "app/grid/grid_dialogs.h"
+#include "widgets/grid/grid_dialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/grid/grid_header.h"
-#include "app/grid/grid_model.h"
-#include "app/grid/grid_texts.h"
-#include "app/grid/grid_view.h"
+#include "widgets/grid/grid_header.h"
+#include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_texts.h"
+#include "widgets/grid/grid_view.h"
 
 namespace {
 

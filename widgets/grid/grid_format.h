@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "app/grid/grid_column.h"
+#include "widgets/grid/grid_column.h"
 
 // A number in a display format: "0.00" two decimals, "0.#" at most one, "#" whole without a
 // zero (0 shows empty), "" as it comes; the locale gives the decimal separator. No grouping.
