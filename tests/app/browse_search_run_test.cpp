@@ -2,7 +2,6 @@
 // search: paging by offset, the cap of 10,000 listings, the questions of the first page, the
 // warning for fields Browse cannot honour, the rows kept by the row filter, cancel and errors.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -12,6 +11,7 @@
 
 #include "app/core/search_run.h"
 #include "ebaykit/xeno_completion_queue.h"
+#include "http_stub.h"
 #include "sandbox_fixture.h"
 #include "search/countries.h"
 #include "shell/project_globals.h"
@@ -25,12 +25,12 @@ using namespace std::chrono_literals;
 class BrowseStub {
  public:
   BrowseStub() {
-    FServer.Post("/identity/v1/oauth2/token", [this](const httplib::Request&, httplib::Response& res) {
+    FStub.Post("/identity/v1/oauth2/token", [this](const httplib::Request&, httplib::Response& res) {
       ++TokenRequests;
       res.set_content(R"({"access_token":"T","expires_in":7200,"token_type":"Application Access Token"})",
                       "application/json");
     });
-    FServer.Get("/buy/browse/v1/item_summary/search", [this](const httplib::Request& req, httplib::Response& res) {
+    FStub.Get("/buy/browse/v1/item_summary/search", [this](const httplib::Request& req, httplib::Response& res) {
       const int offset = std::stoi(req.get_param_value("offset"));
       const int limit = std::stoi(req.get_param_value("limit"));
       {
@@ -51,15 +51,9 @@ class BrowseStub {
       std::this_thread::sleep_for(std::chrono::milliseconds(Delay));
       res.set_content(Page(offset, limit), "application/json");
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(1ms);
+    FStub.Start();
   }
-  ~BrowseStub() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  std::string Base() const { return FStub.Base(); }
   std::vector<int> AskedOffsets() {
     std::lock_guard lock(FLock);
     return Offsets;
@@ -94,9 +88,7 @@ class BrowseStub {
   std::mutex FLock;
   std::vector<int> Offsets;
   std::vector<std::string> Filters;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 struct TBrowseHarness {

@@ -3,10 +3,10 @@
 
 #include "categories/category_refresh.h"
 #include "data/categories_bin.h"
-#include <httplib.h>
 
 #include <thread>
 
+#include "http_stub.h"
 #include "sandbox_fixture.h"
 
 namespace {
@@ -158,8 +158,8 @@ namespace {
 class TCannedTrading {
  public:
   explicit TCannedTrading(std::string tree) : FTree(std::move(tree)) {
-    FServer.set_keep_alive_max_count(1);  // so that stop() need not wait for an idle client
-    FServer.Post("/ws/api.dll", [this](const httplib::Request& req, httplib::Response& res) {
+    FStub.Server().set_keep_alive_max_count(1);  // so that stop() need not wait for an idle client
+    FStub.Post("/ws/api.dll", [this](const httplib::Request& req, httplib::Response& res) {
       const bool full = req.body.find("ReturnAll") != std::string::npos;
       res.set_content(full ? FTree
                            : "<GetCategoriesResponse xmlns=\"urn:ebay:apis:eBLBaseComponents\"><Ack>Success</Ack>"
@@ -167,21 +167,13 @@ class TCannedTrading {
                              "</GetCategoriesResponse>",
                       "text/xml");
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FStub.Start();
   }
-  ~TCannedTrading() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/ws/api.dll"; }
+  std::string Url() const { return FStub.Url("/ws/api.dll"); }
 
  private:
   std::string FTree;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 std::string TreeAnswer(int count, const std::string& categories) {

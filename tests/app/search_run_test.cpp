@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/search_run.h"
+#include "http_stub.h"
 #include "sandbox_fixture.h"
 #include "search/countries.h"
 
@@ -171,27 +172,19 @@ class TRepeatingFirstPage {
                      std::ios::binary);
     FPage.assign(std::istreambuf_iterator<char>(in), {});
     if (!withPageNumber) FPage.replace(FPage.find("<pageNumber>1</pageNumber>"), 26, "");
-    FServer.set_keep_alive_max_count(1);
-    FServer.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+    FStub.Server().set_keep_alive_max_count(1);
+    FStub.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
       ++Requests;
       res.set_content(FPage, "text/xml");
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FStub.Start();
   }
-  ~TRepeatingFirstPage() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/services/search/FindingService/v1"; }
+  std::string Url() const { return FStub.Url("/services/search/FindingService/v1"); }
   std::atomic<int> Requests{0};
 
  private:
   std::string FPage;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 class SearchRunRepeatedFirstPage : public ::testing::TestWithParam<bool> {};

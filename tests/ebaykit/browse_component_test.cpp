@@ -1,7 +1,6 @@
 // The Browse component against a small loopback stub of eBay's token service and search: the
 // token's reuse and renewal, the headers and query of a search, and eBay's JSON errors.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "ebaykit/ebay_browse.h"
+#include "http_stub.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr const char* kPage = R"({"href":"x","total":1,"limit":200,"offset":0,"i
 class BrowseStub {
  public:
   BrowseStub() {
-    FServer.Post("/identity/v1/oauth2/token", [this](const httplib::Request& req, httplib::Response& res) {
+    FStub.Post("/identity/v1/oauth2/token", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(FLock);
       ++TokenRequests;
       TokenAuthorization = req.get_header_value("Authorization");
@@ -36,7 +36,7 @@ class BrowseStub {
                           R"(,"token_type":"Application Access Token"})",
                       "application/json");
     });
-    FServer.Get("/buy/browse/v1/item_summary/search", [this](const httplib::Request& req, httplib::Response& res) {
+    FStub.Get("/buy/browse/v1/item_summary/search", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(FLock);
       ++SearchRequests;
       SearchAuthorization = req.get_header_value("Authorization");
@@ -53,15 +53,9 @@ class BrowseStub {
       res.status = Status;
       res.set_content(Answer, "application/json");
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(1ms);
+    FStub.Start();
   }
-  ~BrowseStub() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  std::string Base() const { return FStub.Base(); }
 
   // What the stub answers and refuses.
   int ExpiresIn = 7200;
@@ -77,9 +71,7 @@ class BrowseStub {
 
  private:
   std::mutex FLock;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 struct BrowseFixture : ::testing::Test {

@@ -1,58 +1,53 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <string_view>
 #include <thread>
 
 #include "ebaykit/ebay.h"
 #include "ebaykit/generated/eBayFindingAPI.h"
 #include "ebaykit/xeno_completion_queue.h"
+#include "http_stub.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A loopback server: /ok answers at once, /slow trickles its body for seconds.
+// A loopback server: /ok answers at once, /slow trickles its body for five seconds and counts the
+// bodies it sent to the end.
 class TestServer {
  public:
   TestServer() {
-    FServer.Post("/ok", [this](const httplib::Request&, httplib::Response& res) {
+    FStub.Post("/ok", [this](const httplib::Request&, httplib::Response& res) {
       ++Requests;
       res.set_content("<r>ok</r>", "text/xml");
     });
-    FServer.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    FStub.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++Requests;
-      res.set_chunked_content_provider("text/xml", [](size_t, httplib::DataSink& sink) {
-        for (int i = 0; i < 100 && sink.is_writable(); ++i) {
+      res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink& sink) {
+        int sent = 0;
+        for (; sent < 100 && sink.is_writable(); ++sent) {
           sink.write("<", 1);
           std::this_thread::sleep_for(50ms);
         }
+        if (sent == 100) ++WholeBodies;
         sink.done();
         return true;
       });
     });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    // stop() before the accept loop runs would be lost and leave the loop running for ever.
-    while (!FServer.is_running()) std::this_thread::sleep_for(1ms);
+    FStub.Start();
   }
-  ~TestServer() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(FPort) + path; }
+  std::string Url(const char* path) const { return FStub.Url(path); }
   std::atomic<int> Requests{0};
+  std::atomic<int> WholeBodies{0};
 
  private:
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 // A component whose exchange posts to one address of the test server.
@@ -169,10 +164,10 @@ TEST(CallEngine, AbortDuringSlowBodyEndsPromptlyWithOnlyOnError) {
   events.Attach(c);
   ASSERT_TRUE(c.Start());
   std::this_thread::sleep_for(200ms);  // the body is trickling now
-  const auto before = std::chrono::steady_clock::now();
   c.Abort();
-  const auto took = std::chrono::steady_clock::now() - before;
-  EXPECT_LT(took, 3s);  // the body would take five seconds; a loose bound, not a benchmark
+  // The abort did not wait for the body: the server never got to send it to the end. (How long
+  // an abort takes is measured in bench/ebaykit/http_bench.cpp.)
+  EXPECT_EQ(server.WholeBodies, 0);
   EXPECT_FALSE(c.Busy());
   EXPECT_EQ(events.Error, 1);  // delivered inside Abort
   EXPECT_EQ(events.Success, 0);
@@ -263,11 +258,22 @@ TEST(CallEngine, DestroyingDuringACallWaitsAndRaisesNoEvent) {
   EXPECT_EQ(TeBay::BusyCount(), 0);
 }
 
+// True when `text` has the shape of `pattern`, where each 'x' stands for a lowercase hex digit.
+bool HasShape(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool hex = (text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f');
+    if (pattern[i] == 'x' ? !hex : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 TEST(CallEngine, IdentifiersAndVersions) {
   const std::string a = TeBay::getUniqueID(), b = TeBay::getUniqueID();
-  EXPECT_TRUE(std::regex_match(a, std::regex("[0-9a-f]{32}"))) << a;
+  EXPECT_TRUE(HasShape(a, std::string(32, 'x'))) << a;
   EXPECT_NE(a, b);
-  EXPECT_TRUE(std::regex_match(TeBay::getUUID(false), std::regex("[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}")));
+  const std::string uuid = TeBay::getUUID(false);
+  EXPECT_TRUE(HasShape(uuid, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx")) << uuid;
   TestServer server;
   TTestComponent c(server.Url("/ok"));
   EXPECT_EQ(c.Version(), "4.53.1.0");

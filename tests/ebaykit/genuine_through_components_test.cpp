@@ -1,7 +1,6 @@
 // Every genuine eBay document of the fixtures, served over HTTP and read by the Finding or Trading
 // component as the response of its call, must read exactly as ebaykit-dump reads the file.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "ebaykit/ebay_trading.h"
 #include "ebaykit/xeno_debug.h"
 #include "ebaykit/xeno_dump.h"
+#include "http_stub.h"
 
 namespace {
 
@@ -48,23 +48,15 @@ class FixtureServer {
  public:
   explicit FixtureServer(std::string body) : FBody(std::move(body)) {
     auto answer = [this](const httplib::Request&, httplib::Response& res) { res.set_content(FBody, "text/xml"); };
-    FServer.Post("/services/search/FindingService/v1", answer);
-    FServer.Post("/ws/api.dll", answer);
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FStub.Post("/services/search/FindingService/v1", answer);
+    FStub.Post("/ws/api.dll", answer);
+    FStub.Start();
   }
-  ~FixtureServer() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  std::string Base() const { return FStub.Base(); }
 
  private:
   std::string FBody;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 void Configure(TeBaySession& s, const std::string& base) {

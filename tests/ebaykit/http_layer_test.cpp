@@ -25,6 +25,7 @@
 
 #include "ebaykit/ebay_curl_http_layer.h"
 #include "ebaykit/ebay_http.h"
+#include "http_stub.h"
 
 using namespace std::chrono_literals;
 
@@ -105,12 +106,6 @@ std::string GzipOfZeros(size_t size) {
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-struct TSeenRequest {
-  std::string Method, Target, Body;
-  httplib::Headers Headers;
-  int RemotePort = 0;
-};
-
 class HttpLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +134,7 @@ class HttpLayerTest : public ::testing::Test {
                                  if (offset > 0) {
                                    BodyStarted();
                                    WaitForRelease();
+                                   BodyStallEnded();
                                    return false;
                                  }
                                  sink.write(std::string(1000, 'x').data(), 1000);
@@ -175,10 +171,8 @@ class HttpLayerTest : public ::testing::Test {
     Route(R"(http://[^/]+/proxied)", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("through the proxy", "text/plain");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    stub_.Start();
+    ASSERT_GT(stub_.Port(), 0);
   }
 
   void TearDown() override {
@@ -188,36 +182,17 @@ class HttpLayerTest : public ::testing::Test {
     }
     changed_.notify_all();
     layer_.reset();  // closes the kept-alive connection, which would hold up the server's stop
-    server_.stop();
-    thread_.join();
+    stub_.Stop();
   }
 
-  template <typename Handler>
-  void Route(const std::string& path, Handler handler) {
-    auto recording = [this, handler](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
-      handler(req, res);
-    };
-    server_.Get(path, recording);
-    server_.Post(path, recording);
+  void Route(const std::string& path, const THttpStub::THandler& handler) {
+    stub_.Get(path, handler);
+    stub_.Post(path, handler);
   }
 
-  void Record(const httplib::Request& req) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    seen_.push_back({req.method, req.target, req.body, req.headers, req.remote_port});
-  }
-  size_t RequestCount() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return seen_.size();
-  }
-  std::vector<TSeenRequest> Seen() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return seen_;
-  }
-  void ForgetRequests() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    seen_.clear();
-  }
+  size_t RequestCount() { return stub_.RequestCount(); }
+  std::vector<TStubRequest> Seen() { return stub_.Requests(); }
+  void ForgetRequests() { stub_.ForgetRequests(); }
   void WaitForRelease() {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, 10s, [this] { return released_; });
@@ -229,26 +204,32 @@ class HttpLayerTest : public ::testing::Test {
     }
     changed_.notify_all();
   }
+  void BodyStallEnded() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++stallsEnded_;
+  }
+  int StallsEnded() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return stallsEnded_;
+  }
   bool WaitForBodyStarted() {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, 5s, [this] { return bodiesStarted_ > 0; });
   }
 
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return stub_.Url(path);
   }
   bool Call(const std::string& url, const std::string& method = "POST") {
     return layer_->Call(url, method, compression_, timeOut_, retries_, err_, &abort_);
   }
 
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  THttpStub stub_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<TSeenRequest> seen_;
   bool released_ = false;
   int bodiesStarted_ = 0;
+  int stallsEnded_ = 0;
   size_t failFirst_ = 0;
   std::string gzipped_;
 
@@ -359,7 +340,7 @@ TEST_F(HttpLayerTest, HeaderLinesAndBodyArriveUnchanged) {
     compression_ = compression;
     ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
     EXPECT_EQ(layer_->ResponseStream(), body);
-    const TSeenRequest seen = Seen().at(0);
+    const TStubRequest seen = Seen().at(0);
     EXPECT_EQ(seen.Method, "POST");
     EXPECT_EQ(seen.Body, body);
     using TValues = std::vector<std::string>;
@@ -405,7 +386,7 @@ TEST_F(HttpLayerTest, HttpProxyOfTheEnvironmentCarriesTheCall) {
   const ProxyEnvironment proxy(Url("").c_str(), nullptr);
   ASSERT_TRUE(Call("http://ebay-api.invalid/proxied")) << err_.EStr;
   EXPECT_EQ(layer_->ResponseStream(), "through the proxy");
-  const TSeenRequest seen = Seen().at(0);
+  const TStubRequest seen = Seen().at(0);
   EXPECT_EQ(seen.Target, "http://ebay-api.invalid/proxied");
   EXPECT_EQ(Values(seen.Headers, "Host"), std::vector<std::string>{"ebay-api.invalid"});
 }
@@ -494,11 +475,12 @@ TEST_F(HttpLayerTest, AbortEndsASlowReadWithoutAnotherAttempt) {
     bool result = true;
     std::thread worker([&] { result = Call(Url("/stall-body"), "GET"); });
     ASSERT_TRUE(WaitForBodyStarted());
-    const auto aborted = std::chrono::steady_clock::now();
     abort_ = true;
     if (callAbort) layer_->Abort();
     worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - aborted, 2s);
+    // The read ended while the server still held the body back (until the test's end), so the
+    // abort ended it, not the server. Its speed is measured in bench/ebaykit/http_bench.cpp.
+    EXPECT_EQ(StallsEnded(), 0);
     EXPECT_FALSE(result);
     EXPECT_EQ(RequestCount(), 1u);
     EXPECT_EQ(err_.EStr, "HTTP Layer Error");  // the flag leaves the attempt's entry alone
@@ -517,7 +499,7 @@ TEST_F(HttpLayerTest, SetAbortFlagSendsNothing) {
 TEST_F(HttpLayerTest, ConsecutiveCallsReuseTheConnection) {
   ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
   ASSERT_TRUE(Call(Url("/echo"))) << err_.EStr;
-  const std::vector<TSeenRequest> seen = Seen();
+  const std::vector<TStubRequest> seen = Seen();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].RemotePort, seen[1].RemotePort);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "ebaykit/ebay_finding.h"
 #include "ebaykit/ebay_trading.h"
 #include "ebaykit/xeno_completion_queue.h"
+#include "http_stub.h"
 
 namespace {
 
@@ -28,18 +28,12 @@ class RecordingServer {
       for (const auto& [name, value] : req.headers) LastHeaders.emplace(name, value);
       res.set_content(Answer, "text/xml");
     };
-    FServer.Post("/services/search/FindingService/v1", handler);
-    FServer.Post("/ws/api.dll", handler);
-    FServer.Post("/ws/eBayISAPI.dll", handler);
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(1ms);
+    FStub.Post("/services/search/FindingService/v1", handler);
+    FStub.Post("/ws/api.dll", handler);
+    FStub.Post("/ws/eBayISAPI.dll", handler);
+    FStub.Start();
   }
-  ~RecordingServer() {
-    FServer.stop();
-    FThread.join();
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  std::string Base() const { return FStub.Base(); }
   std::string Header(const std::string& name) {
     std::lock_guard lock(FLock);
     auto it = LastHeaders.find(name);
@@ -54,9 +48,7 @@ class RecordingServer {
 
  private:
   std::mutex FLock;
-  httplib::Server FServer;
-  int FPort = 0;
-  std::thread FThread;
+  THttpStub FStub;
 };
 
 void Configure(TeBaySession& s, const std::string& base) {

@@ -3,11 +3,11 @@
 // running request at once.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
 
 #include <thread>
 
 #include "../case_name.h"
+#include "http_stub.h"
 #include "picture_fixture.h"
 #include "pictures/picture_download_thread.h"
 #include "sandbox/service/gallery_picture.h"
@@ -65,27 +65,21 @@ INSTANTIATE_TEST_SUITE_P(Limit, PictureClientSize,
 class TRedirectServer {
  public:
   explicit TRedirectServer(const std::string& pictureUrl) {
-    FServer.Get("/to-picture", [pictureUrl](const httplib::Request&, httplib::Response& res) {
+    FStub.Get("/to-picture", [pictureUrl](const httplib::Request&, httplib::Response& res) {
       res.set_redirect(pictureUrl, 302);
     });
-    FServer.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+    FStub.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("ftp://127.0.0.1/bild.png", 302);
     });
-    FServer.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
-    FPort = FServer.bind_to_any_port("127.0.0.1");
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FStub.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+    FStub.Start();
   }
-  ~TRedirectServer() {
-    FServer.stop();
-    FThread.join();
+  QString Url(const char* path) const {
+    return QStringLiteral("http://localhost:%1%2").arg(FStub.Port()).arg(QLatin1String(path));
   }
-  QString Url(const char* path) const { return QStringLiteral("http://localhost:%1%2").arg(FPort).arg(QLatin1String(path)); }
 
  private:
-  httplib::Server FServer;
-  std::thread FThread;
-  int FPort = 0;
+  THttpStub FStub;
 };
 
 struct TRedirectCase {

@@ -2,7 +2,6 @@
 // silent check show for newer, equal and unreadable versions, broken and missing files, and that
 // the window's events keep flowing while the file is fetched.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "../../search/qstring_printer.h"
+#include "http_stub.h"
 #include "sandbox/service/sandbox_service.h"
 #include "shell/kiv_update_check.h"
 #include "shell/project_globals.h"
@@ -253,15 +253,15 @@ TEST(UpdateCheck, EventsFlowWhileTheFileIsFetched) {
 
 // A server of our own for redirects: to the same host they are followed, to another never.
 TEST(UpdateCheck, RedirectsStayOnTheSameHost) {
-  httplib::Server server;
   const std::string pad = PadText("99.0", "2024", "03", "05");
+  std::string here, elsewhere;
+  THttpStub server;
   server.Get("/pad/virelo.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(pad, "text/xml"); });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  const std::string here = "http://127.0.0.1:" + std::to_string(port);
-  const std::string elsewhere = "http://localhost:" + std::to_string(port);
   server.Get("/moved", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(here + "/pad/virelo.xml"); });
   server.Get("/away", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(elsewhere + "/pad/virelo.xml"); });
-  std::thread serving([&] { server.listen_after_bind(); });  // the bound socket queues early requests
+  server.Start();
+  here = server.Base();
+  elsewhere = "http://localhost:" + std::to_string(server.Port());
 
   TTaskDialogPresenter presenter;
   TUpdateCheckHost host = MakeUpdateCheckHost(presenter, {}, {});
@@ -277,8 +277,6 @@ TEST(UpdateCheck, RedirectsStayOnTheSameHost) {
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_EQ(dialogs.Messages()[0].Headline, kLoadFailed);
   }
-  server.stop();
-  serving.join();
 }
 
 TEST(UpdateCheck, ThroughTheWindowsDialogsAgainstTheSandbox) {
