@@ -8,7 +8,7 @@
 namespace {
 
 // eBay accepts 350 characters of keywords; the joined text stays below 348.
-constexpr qsizetype kMaxJoinedLength = 348;
+constexpr qsizetype kMaxJoinedLength = kFindingKeywordsLength;
 // Joins two alternatives while building; the tilde becomes the blank after
 // the comma once the user's own blanks have been turned into plus signs.
 constexpr QStringView kSeparator = u",~";
@@ -128,6 +128,14 @@ void AddSoundVariants(const QString& t, VariantList& out)
     }
 }
 
+// The user's blanks become plus signs, the separators' tildes blanks.
+QString ToKeywordSyntax(QString expression)
+{
+    expression.replace(u' ', u'+');
+    expression.replace(u'~', u' ');
+    return expression;
+}
+
 } // namespace
 
 QStringList BuildTypoVariantList(const QString& text)
@@ -159,12 +167,42 @@ QString JoinTypoVariants(const QStringList& variants)
     if (endsWithSeparator)
         joined.chop(kSeparator.size());
     joined += u')';
-    joined.replace(u' ', u'+');
-    joined.replace(u'~', u' ');
-    return joined;
+    return ToKeywordSyntax(std::move(joined));
 }
 
 QString BuildTypoVariants(const QString& text)
 {
     return JoinTypoVariants(BuildTypoVariantList(text));
+}
+
+QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength)
+{
+    QStringList expressions;
+    QString current;
+    auto close = [&] {
+        if (current.isEmpty())
+            return;
+        current += u')';
+        expressions.append(ToKeywordSyntax(std::move(current)));
+        current.clear();
+    };
+    for (const QString& variant : variants) {
+        // "(" + variant + ")" alone, or ",~" + variant + ")" after the current text.
+        if (!current.isEmpty() && current.size() + kSeparator.size() + variant.size() + 1 <= maxLength) {
+            current += kSeparator;
+            current += variant;
+            continue;
+        }
+        if (variant.size() + 2 > maxLength)
+            continue;
+        close();
+        current = u'(' + variant;
+    }
+    close();
+    return expressions;
+}
+
+QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength)
+{
+    return SplitTypoExpressions(BuildTypoVariantList(text), maxLength);
 }

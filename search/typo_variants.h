@@ -18,5 +18,22 @@ QStringList BuildTypoVariantList(const QString& text);
 // may still fit. Blanks inside a variant become plus signs, tildes blanks.
 QString JoinTypoVariants(const QStringList& variants);
 
-// The keywords sent instead of Text when the typo search is on.
+// The keywords sent instead of Text when the typo search is on, as far as one expression holds
+// them.
 QString BuildTypoVariants(const QString& text);
+
+// The longest keyword expression of each service: Finding's keywords (eBay takes 350, the joined
+// text stays below 348 as BuildTypoVariants does) and Browse's q.
+inline constexpr qsizetype kFindingKeywordsLength = 348;
+inline constexpr qsizetype kBrowseKeywordsLength = 100;
+
+// Every variant of the list, in list order, packed into as few OR-expressions "(v1, v2, ...)" as
+// the order allows: an expression takes the next variants while its whole text, parentheses
+// included, stays within maxLength, then the next expression begins. Each variant lands in
+// exactly one expression and is never cut; blanks inside a variant become plus signs and tildes
+// blanks, as in JoinTypoVariants. A variant that does not fit even alone into "(...)" of
+// maxLength cannot be sent and is left out. No variants give no expression.
+QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength);
+
+// The expressions that search every typo variant of Text.
+QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength);

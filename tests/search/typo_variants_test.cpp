@@ -124,3 +124,89 @@ TEST(JoinTypoVariants, StaysBelowThreeHundredFortyEightBeforeClosing)
 }
 
 } // namespace
+
+namespace {
+
+// The alternatives of an expression "(a, b+c)" as variants: "a", "b c".
+QStringList AlternativesOf(const QString& expression)
+{
+    QStringList alternatives = expression.mid(1, expression.size() - 2).split(QStringLiteral(", "));
+    for (QString& alternative : alternatives)
+        alternative.replace(u'+', u' ');
+    return alternatives;
+}
+
+bool ParenthesesBalanced(const QString& text)
+{
+    int depth = 0;
+    for (QChar c : text) {
+        depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        if (depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+struct SplitCase
+{
+    const char* text;
+    qsizetype maxLength;
+    qsizetype expressions; // how many the generator order needs
+};
+
+TEST(SplitTypoExpressions, PutsEveryVariantWholeIntoExactlyOneExpressionWithinTheLimit)
+{
+    const SplitCase cases[] = {
+        {"laptop", kFindingKeywordsLength, 1},
+        {"abc", kBrowseKeywordsLength, 1},
+        {"kinderwagen", kFindingKeywordsLength, 3}, // 75 variants, 26 to 28 each
+        {"kinderwagen", kBrowseKeywordsLength, 11},  // 7 each, 5 in the last
+        {"rotes auto", kBrowseKeywordsLength, 8}, // two words: "rotes+autto"
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.maxLength));
+        const QStringList variants = BuildTypoVariantList(QString::fromUtf8(c.text));
+        const QStringList expressions = SplitTypoExpressions(variants, c.maxLength);
+        EXPECT_EQ(expressions.size(), c.expressions);
+        QStringList searched;
+        for (const QString& expression : expressions) {
+            EXPECT_LE(expression.size(), c.maxLength) << expression.toStdString();
+            EXPECT_TRUE(expression.startsWith(u'(') && expression.endsWith(u')')) << expression.toStdString();
+            EXPECT_TRUE(ParenthesesBalanced(expression)) << expression.toStdString();
+            searched += AlternativesOf(expression);
+        }
+        // Every variant once, whole, in generator order; the typed text is not added.
+        EXPECT_EQ(searched, variants);
+        EXPECT_FALSE(searched.contains(QString::fromUtf8(c.text)));
+    }
+}
+
+TEST(SplitTypoExpressions, ShortTextGivesTheOneExpressionOfTheJoin)
+{
+    EXPECT_EQ(BuildTypoExpressions(QStringLiteral("abc"), kBrowseKeywordsLength),
+              QStringList{BuildTypoVariants(QStringLiteral("abc"))});
+    EXPECT_EQ(BuildTypoExpressions(QStringLiteral("a b"), kFindingKeywordsLength),
+              QStringList{QStringLiteral("(+b, +ab, aa+b, a+, a+bb, s+b, a+n, a+v, aab, ++b, a+p)")});
+}
+
+TEST(SplitTypoExpressions, BeginsANewExpressionWhereTheNextVariantWouldPassTheLimit)
+{
+    const QStringList variants{QStringLiteral("aaaa"), QStringLiteral("bbb"), QStringLiteral("cc"), QStringLiteral("d")};
+    // "(aaaa, bbb)" has 11 characters: exactly the limit.
+    EXPECT_EQ(SplitTypoExpressions(variants, 11), (QStringList{QStringLiteral("(aaaa, bbb)"), QStringLiteral("(cc, d)")}));
+    EXPECT_EQ(SplitTypoExpressions(variants, 10),
+              (QStringList{QStringLiteral("(aaaa)"), QStringLiteral("(bbb, cc)"), QStringLiteral("(d)")}));
+    // A later, shorter variant does not jump ahead into an earlier expression.
+    EXPECT_EQ(SplitTypoExpressions({QStringLiteral("aaaa"), QStringLiteral("bbbbbbb"), QStringLiteral("c")}, 10),
+              (QStringList{QStringLiteral("(aaaa)"), QStringLiteral("(bbbbbbb)"), QStringLiteral("(c)")}));
+}
+
+TEST(SplitTypoExpressions, LeavesOutOnlyWhatCannotBeSentAtAll)
+{
+    // Six characters need eight with the parentheses.
+    EXPECT_EQ(SplitTypoExpressions({QStringLiteral("abcdef"), QStringLiteral("x")}, 7), QStringList{QStringLiteral("(x)")});
+    EXPECT_EQ(SplitTypoExpressions({QStringLiteral("abcdef")}, 8), QStringList{QStringLiteral("(abcdef)")});
+    EXPECT_TRUE(SplitTypoExpressions({}, kFindingKeywordsLength).isEmpty());
+}
+
+} // namespace
