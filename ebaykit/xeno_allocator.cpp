@@ -2,6 +2,20 @@
 
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define XENO_HEAP_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XENO_HEAP_ONLY 1
+#endif
+#endif
+
+#ifdef XENO_HEAP_ONLY
+// Under AddressSanitizer every block goes through the heap, so that misuse of a freed object is
+// still caught.
+void* XenoAllocate(size_t size) { return ::operator new(size); }
+void XenoFree(void* block, size_t) noexcept { ::operator delete(block); }
+#else
 namespace {
 
 constexpr size_t kGranule = 16;
@@ -40,20 +54,6 @@ size_t SizeClass(size_t size) { return (size + kGranule - 1) / kGranule; }
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define XENO_HEAP_ONLY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define XENO_HEAP_ONLY 1
-#endif
-#endif
-
-#ifdef XENO_HEAP_ONLY
-// Under AddressSanitizer every block goes through the heap, so that misuse of a freed object is
-// still caught.
-void* XenoAllocate(size_t size) { return ::operator new(size); }
-void XenoFree(void* block, size_t) noexcept { ::operator delete(block); }
-#else
 void* XenoAllocate(size_t size) {
   const size_t c = SizeClass(size);
   if (c == 0 || c >= kClasses || tPoolGone) return ::operator new(c * kGranule);
