@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/category_cache_save.h"
 #include "platform/heap_tuning.h"
 
 namespace {
@@ -64,7 +65,8 @@ void TCategoryRefresh::FirstAnswer() {
     return Finish(TRefreshOutcome::NotNeeded,
                   TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung nicht notwendig"),
                                QStringLiteral("Die Kategorien sind bereits auf dem aktuellen Stand.")});
-  FDM.CategoryUpdateTime = ebayTime;
+  // Taken over only with the tree it belongs to.
+  FNewUpdateTime = ebayTime;
   PrepareRequest();
   trading.GetCategories().Request()->DetailLevel()->New()->set_ReturnAll();
   if (!trading.Start()) CategoriesError();
@@ -72,7 +74,12 @@ void TCategoryRefresh::FirstAnswer() {
 
 void TCategoryRefresh::SecondAnswer() {
   StoreTree();
+  FDM.CategoryUpdateTime = FNewUpdateTime;
   if (FHooks.RebuildTree) FHooks.RebuildTree();
+  // On disk at once, not at exit: a full disk is told now, and a process that dies later keeps
+  // the new tree with its time.
+  TTaskMessage failure;
+  if (FDM.CategoriesUpdated && !SaveRefreshedCategories(FDM, failure)) return Finish(TRefreshOutcome::Updated, failure);
   Finish(TRefreshOutcome::Updated,
          TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung erfolgreich"),
                       QStringLiteral("Die Kategorien wurden erfolgreich aktualisiert.")});

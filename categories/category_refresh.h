@@ -1,7 +1,8 @@
 // The refresh of the category cache from eBay: GetCategories once for the tree's update time and,
 // only when eBay's time is later than the cached one, a second time for the whole tree. The
 // caller asks the confirmation question first and supplies the busy switch; the answers arrive
-// on the thread that started the refresh.
+// on the thread that started the refresh. A new tree is written to Categories.bin, and then its
+// time to the settings, as soon as it has arrived.
 #pragma once
 
 #include <QString>
@@ -44,5 +45,6 @@ class TCategoryRefresh {
   TDMDB& FDM;
   THooks FHooks;
   bool FIsFirstSuccess = false;
+  platform::TDateTime FNewUpdateTime = 0;  // eBay's time of the tree the second call fetches
   bool FRunning = false;
 };

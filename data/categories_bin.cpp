@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -176,19 +177,19 @@ void SaveCategoriesBin(const std::string& fileName, const TCategoryTable& table)
   // bytes; the temporary file never outlives a failed save.
   std::string temp = fileName + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot write " + fileName + ": " + std::strerror(errno));
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + fileName);
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
-  bool ok = written == bytes.size() && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  bool ok = written == bytes.size() && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
   if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) ok = false, error = errno;
   if (!ok) {
     ::unlink(temp.c_str());
-    throw std::runtime_error("cannot write " + fileName + ": " + std::strerror(error));
+    throw std::system_error(error, std::generic_category(), "cannot write " + fileName);
   }
 }

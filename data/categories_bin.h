@@ -10,5 +10,6 @@
 // leaves the table empty and returns false with the reason in `error`.
 bool LoadCategoriesBin(const std::string& fileName, TCategoryTable& table, std::string& error);
 
-// Writes the table; the file is replaced atomically. Throws std::runtime_error on failure.
+// Writes the table; the file (owner-only, mode 0600) is replaced atomically. Throws
+// std::system_error with the errno of the failed step.
 void SaveCategoriesBin(const std::string& fileName, const TCategoryTable& table);

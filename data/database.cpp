@@ -1,5 +1,9 @@
 #include "data/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAtomicInteger>
 #include <algorithm>
 #include <QFile>
@@ -7,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "data/database_error_text.h"
 #include "data/table_statement.h"
+#include "shell/project_globals.h"
 
 namespace {
 
@@ -19,13 +25,42 @@ QString NextConnectionName() {
   return QStringLiteral("Virelo-%1").arg(++counter);
 }
 
-QString ErrorText(const QSqlError& error) {
-  QString text = error.databaseText();
-  if (text.isEmpty()) text = error.text();
-  return text;
-}
+QString ErrorText(const QSqlError& error) { return DatabaseErrorReason(error); }
 
 }  // namespace
+
+QString DatabaseErrorReason(const QSqlError& error) {
+  // SQLite's own text (English) is for the log; the user reads the German reason.
+  const QString technical = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+  WriteLog(llError, QStringLiteral("SQLite %1: %2").arg(error.nativeErrorCode(), technical));
+  bool numeric = false;
+  const int primary = error.nativeErrorCode().toInt(&numeric) & 0xFF;  // the extended code's primary part
+  if (!numeric) return QStringLiteral("Die Datenbank meldet einen Fehler.");
+  switch (primary) {
+    case 13:  // SQLITE_FULL
+      return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+    case 3:   // SQLITE_PERM
+    case 8:   // SQLITE_READONLY
+    case 23:  // SQLITE_AUTH
+      return QStringLiteral("Es fehlt die Berechtigung, in die Datenbank zu schreiben.");
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+      return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet.");
+    case 14:  // SQLITE_CANTOPEN
+      return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden.");
+    case 10:  // SQLITE_IOERR
+      return QStringLiteral("Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten.");
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+      return QStringLiteral("Die Datenbankdatei ist beschädigt.");
+    case 19:  // SQLITE_CONSTRAINT
+      return QStringLiteral("Der Eintrag verstößt gegen eine Regel der Tabelle (etwa ein doppelter Schlüssel).");
+    case 1:  // SQLITE_ERROR: a statement the table does not fit
+      return QStringLiteral("Die Anweisung passt nicht zur Tabelle.");
+    default:
+      return QStringLiteral("Die Datenbank meldet einen Fehler (Code %1).").arg(primary);
+  }
+}
 
 TDatabaseError::TDatabaseError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
 
@@ -58,7 +93,19 @@ void TDatabase::Open(const QString& fileName) {
   EnsureMetadata();
 }
 
+// The saved searches are the user's own: the file is created (or kept) readable by its owner
+// only; SQLite gives its journal the same mode.
+static void MakeOwnerOnly(const QString& fileName) {
+  if (fileName.startsWith(':')) return;  // ":memory:"
+  const QByteArray name = QFile::encodeName(fileName);
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // SQLite reports what is wrong with the file
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 void TDatabase::OpenConnection() {
+  MakeOwnerOnly(FFileName);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
   db.setDatabaseName(FFileName);
   if (!db.open())

@@ -1,14 +1,24 @@
 #include "data/dm_database.h"
 
 #include <QFileInfo>
-#include <cstdio>
+#include <system_error>
 
 #include "data/categories_bin.h"
+#include "data/category_cache_save.h"
 #include "data/ebay_error_messages.h"
 #include "data/searches_table.h"
 #include "data/session_config.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
+#include "shell/secret_mask.h"
+
+namespace {
+
+// Said whenever the saved searches live in memory only (no usable database file).
+const QString kSearchesNotSavedText = QStringLiteral(
+    "Suchen können deshalb nicht gespeichert werden: Was Sie in dieser Sitzung speichern, geht beim Beenden verloren.");
+
+}  // namespace
 
 TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
   for (TeBay* component : {static_cast<TeBay*>(&eBayFinding), static_cast<TeBay*>(&eBayTrading),
@@ -30,12 +40,12 @@ TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
   LoadCategories();
 }
 
+// A refresh writes its tree when it ends (SaveRefreshedCategories); one that could not be written
+// then is tried once more here, and a failure goes to the log.
 TDMDB::~TDMDB() {
-  try {
-    if (CategoriesUpdated && !QryCategories.IsEmpty()) SaveCategories();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "Virelo: %s\n", e.what());
-  }
+  TTaskMessage failure;
+  if (CategoriesUpdated && !QryCategories.IsEmpty() && !SaveRefreshedCategories(*this, failure))
+    WriteLog(llError, failure.Headline + QLatin1Char(' ') + failure.Text);
 }
 
 QString TDMDB::DatabaseFileName(const QString& folder) {
@@ -62,7 +72,8 @@ void TDMDB::StartDatabase(const QString& folder) {
   try {
     OpenDatabase(folder);
   } catch (const TDatabaseError& error) {
-    shown(QStringLiteral("Die Datenbank kann nicht geöffnet werden"), error);
+    shown(QStringLiteral("Die Datenbank kann nicht geöffnet werden"),
+          TDatabaseError(error.Message() + QStringLiteral("\n\n") + kSearchesNotSavedText));
     // The saved searches of this run live in memory, so that the program still works.
     Database.Open(QStringLiteral(":memory:"));
   }
@@ -108,8 +119,12 @@ void TDMDB::LoadCategories() {
     return;
   }
   std::string error;
-  if (!LoadCategoriesBin(fileName.toStdString(), QryCategories, error))
-    std::fprintf(stderr, "Virelo: category cache %s ignored: %s\n", qPrintable(fileName), error.c_str());
+  if (LoadCategoriesBin(fileName.toStdString(), QryCategories, error)) return;
+  WriteLog(llWarning, QStringLiteral("category cache %1 ignored: %2").arg(fileName, QString::fromStdString(error)));
+  FPresenter.Show({TTaskKind::Warning, QStringLiteral("Die gespeicherten Kategorien sind beschädigt"),
+                   QStringLiteral("Die Datei »%1« kann nicht gelesen werden; die Kategorieliste bleibt leer. "
+                                  "„Aktualisieren“ im Dialog „Kategorie auswählen“ lädt die Kategorien neu von eBay.")
+                       .arg(fileName)});
 }
 
 void TDMDB::SaveCategories() { SaveCategoriesBin(CategoriesFileName().toStdString(), QryCategories); }
@@ -127,7 +142,7 @@ void TDMDB::eBayFindingError(TeBay& sender) {
   const QString function = FindingFunctionName(finding.Request() ? finding.Request()->ClassName() : "");
   const TXenoError& error = sender.Error();
   if (!IsSilentFindingError(error))
-    FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"), FindingErrorText(error, function)});
+    FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"), MaskSecrets(FindingErrorText(error, function))});
   if (OnEbayError) OnEbayError(sender);
 }
 
@@ -135,13 +150,13 @@ void TDMDB::eBayBrowseError(TeBay& sender) {
   const TXenoError& error = sender.Error();
   if (!IsSilentBrowseError(error))
     FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"),
-                     BrowseErrorText(error, QString::fromStdString(sender.RequestType()))});
+                     MaskSecrets(BrowseErrorText(error, QString::fromStdString(sender.RequestType())))});
   if (OnEbayError) OnEbayError(sender);
 }
 
 void TDMDB::eBayTradingError(TeBay& sender) {
   auto& trading = static_cast<TCustomeBayTrading&>(sender);
   const QString function = TradingFunctionName(trading.Request() ? trading.Request()->ClassName() : "");
-  FPresenter.Show({TTaskKind::Error, TradingErrorText(sender.Error(), function), QString()});
+  FPresenter.Show({TTaskKind::Error, MaskSecrets(TradingErrorText(sender.Error(), function)), QString()});
   if (OnEbayError) OnEbayError(sender);
 }

@@ -1,5 +1,7 @@
 #include "data/live_query.h"
 
+#include "data/database_error_text.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -13,9 +15,7 @@ const QString kTimestampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 [[noreturn]] void Fail(const QString& message) { throw TDatabaseError(message); }
 
 void Check(QSqlQuery& query, bool ok) {
-  if (!ok) Fail(QStringLiteral("Datenbankfehler: %1").arg(query.lastError().databaseText().isEmpty()
-                                                               ? query.lastError().text()
-                                                               : query.lastError().databaseText()));
+  if (!ok) Fail(QStringLiteral("Datenbankfehler: %1").arg(DatabaseErrorReason(query.lastError())));
 }
 
 // A text cut to `width` characters (code points; a surrogate pair is never split).

@@ -1,5 +1,7 @@
 #include "data/session_config.h"
 
+#include "shell/secret_mask.h"
+
 #include <QFileInfo>
 
 #include <map>
@@ -71,6 +73,8 @@ bool ConfigureSession(TeBaySession& session, const QString& iniFileName) {
   TDefaultingIni ini(iniFileName.toStdString(), defaults);
   session.LoadFromINI(ini, kSessionSection);
   ApplyEnvironment(session);
+  for (const std::string& secret : {session.AppID(), session.DevID(), session.CertID(), session.Token()})
+    RegisterSecret(QString::fromStdString(secret));
   return !session.AppID().empty() && !session.DevID().empty() && !session.CertID().empty() &&
          !session.Token().empty();
 }

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "platform/ini_write_error.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -378,7 +380,7 @@ IniText LoadForReading(const std::string& path) {
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, int err) {
-  throw EIniFileException("Unable to write to " + path + ": " + std::strerror(err));
+  throw EIniFileWriteError("Unable to write to " + path + ": " + std::strerror(err), err);
 }
 
 // For changing: only a missing file counts as empty; a file that exists but cannot be read must

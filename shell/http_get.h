@@ -7,4 +7,5 @@
 
 #include "shell/http_client.h"
 
-THttpGetResult HttpGet(const QString& url, std::chrono::milliseconds timeout, int maxRedirects = 5);
+// `maxBodyBytes` limits the body after decoding (gzip inflated); a longer one is a failure.
+THttpGetResult HttpGet(const QString& url, std::chrono::milliseconds timeout, size_t maxBodyBytes, int maxRedirects = 5);

@@ -42,9 +42,23 @@ void WriteOptions(TkivIniFile& ini, const TInfoOptions& options) {
   ini.WriteInteger(kSection, QStringLiteral("RadTouchMode"), options.TouchMode);
   ini.WriteInteger(kSection, QStringLiteral("RadRibbonMode"), options.RibbonMode);
   ini.WriteString(kSection, QStringLiteral("EdtExcludeSellers"),
-                  ProtectedFromUnquoting(CommaText(options.ExcludeSellers)));
+                  ProtectedFromUnquoting(CommaText(StorableExcludeSellers(options.ExcludeSellers))));
   ini.WriteString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey),
                   SearchApiText(options.SearchApi));
+}
+
+QStringList StorableExcludeSellers(const QStringList& sellers) {
+  auto fits = [](const QStringList& names) {
+    return static_cast<size_t>(ProtectedFromUnquoting(CommaText(names)).toUtf8().size()) <= platform::TIniFile::MaxValueLength;
+  };
+  if (fits(sellers)) return sellers;
+  // The longest fitting start: the stored text grows with every name, so halving finds it.
+  qsizetype low = 0, high = sellers.size();
+  while (high - low > 1) {
+    const qsizetype middle = (low + high) / 2;
+    (fits(sellers.mid(0, middle)) ? low : high) = middle;
+  }
+  return sellers.mid(0, low);
 }
 
 QString ProtectedFromUnquoting(const QString& value) {

@@ -37,6 +37,11 @@ struct TInfoOptions {
 TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current);
 void WriteOptions(TkivIniFile& ini, const TInfoOptions& options);
 
+// The leading names of the exclusion list whose stored text the settings file reads back whole
+// (at most platform::TIniFile::MaxValueLength bytes): a list that is too long is cut after its
+// last whole name, never inside one.
+QStringList StorableExcludeSellers(const QStringList& sellers);
+
 // The settings file drops one pair of quotation marks enclosing a whole value when it reads it;
 // a value that begins and ends with the same quotation mark is therefore written inside one more
 // pair, so that it reads back as written.

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr std::chrono::seconds kDownloadTimeout{15};
+// A version file is a few kilobytes; a larger answer (a small gzip stream can inflate to
+// gigabytes) is no version file and fails the check.
+constexpr size_t kMaxPadFileBytes = 1 << 20;
 
 class EUpdateCheckFailed : public std::runtime_error {
  public:
@@ -24,11 +27,11 @@ class EUpdateCheckFailed : public std::runtime_error {
 
 // The download on a worker thread; the calling thread keeps serving its events meanwhile.
 THttpGetResult FetchWhileResponsive(const QString& url) {
-  if (!QCoreApplication::instance()) return HttpGet(url, kDownloadTimeout);
+  if (!QCoreApplication::instance()) return HttpGet(url, kDownloadTimeout, kMaxPadFileBytes);
   THttpGetResult result;
   QEventLoop loop;
   std::thread worker([&] {
-    result = HttpGet(url, kDownloadTimeout);
+    result = HttpGet(url, kDownloadTimeout, kMaxPadFileBytes);
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include "platform/profile.h"
 #include "platform/uuid.h"
 #include "shell/maker_facts.h"
+#include "shell/secret_mask.h"
 
 #include <cstdio>
 
@@ -54,8 +57,16 @@ QString ResolveIniFileName(const QString& defaultFileName, const QString& progra
 const QString& IniFileName() { return IniFileNameStorage(); }
 
 void InitIniFileName() {
-  SetIniFileName(ResolveIniFileName(GetSpecialFolder() + QStringLiteral("/Virelo/Virelo.ini")));
-  QDir().mkpath(QFileInfo(IniFileName()).absolutePath());
+  const QString defaultFolder = GetSpecialFolder() + QStringLiteral("/Virelo");
+  SetIniFileName(ResolveIniFileName(defaultFolder + QStringLiteral("/Virelo.ini")));
+  const QString folder = QFileInfo(IniFileName()).absolutePath();
+  QDir().mkpath(QFileInfo(folder).absolutePath());
+  const QByteArray name = QFile::encodeName(folder);
+  // The data folder holds the saved searches and the settings: it is the owner's alone (0700).
+  // A folder that "Pfad.ini" chose and that existed before keeps its mode; ours is tightened.
+  const bool created = ::mkdir(name.constData(), 0700) == 0;
+  if (created || QFileInfo(folder).canonicalFilePath() == QFileInfo(defaultFolder).canonicalFilePath())
+    ::chmod(name.constData(), 0700);
 }
 
 void SetIniFileName(const QString& fileName) { IniFileNameStorage() = fileName; }
@@ -108,5 +119,5 @@ QString LogLine(int level, const QString& text) {
 }
 
 void WriteLog(int level, const QString& text) {
-  std::fprintf(stderr, "%s\n", LogLine(level, text).toUtf8().constData());
+  std::fprintf(stderr, "%s\n", MaskSecrets(LogLine(level, text)).toUtf8().constData());
 }

@@ -22,10 +22,10 @@ int Refresh(TDMDB& dm) {
   refresh.Start();
   while (!done) XenoWaitForCompletions(std::chrono::milliseconds(100));
   if (outcome == TRefreshOutcome::Failed) return kExitEbayError;  // the message was shown already
-  if (outcome == TRefreshOutcome::Updated && dm.CategoriesUpdated) {
-    dm.CategoriesUpdated = false;  // written here, once, and not again when the data module goes
-    dm.SaveCategories();
-    dm.SaveCategoryUpdateTime();
+  if (dm.CategoriesUpdated) {
+    // The refresh could not write the tree (its message was shown); no second try at the end.
+    dm.CategoriesUpdated = false;
+    return kExitFailure;
   }
   return kExitOk;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // a file that could not be written, any other failure
 inline constexpr int kExitValidation = 2;
 inline constexpr int kExitEbayError = 3;
 inline constexpr int kExitUsage = 64;

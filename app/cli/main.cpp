@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("typo")) return RunTypoCommand(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "virelo-cli: %s\n", e.what());
-    return 1;
+    return kExitFailure;
   }
   return Usage();
 }

@@ -3,19 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+
+#include "shell/file_error_text.h"
+#include "shell/project_globals.h"
 
 namespace {
 
-QString GermanReason(QFileDevice::FileError error) {
+// The reason of a QSaveFile failure: errno of the step that failed where there is one, else the
+// kind of failure Qt reports.
+QString GermanReason(QFileDevice::FileError error, int errorNumber) {
+  if (errorNumber != 0) return FileErrorReason(errorNumber);
   switch (error) {
-    case QFileDevice::PermissionsError:
-      return QStringLiteral("Keine Schreibberechtigung für diesen Ort.");
-    case QFileDevice::OpenError:
-      return QStringLiteral("Die Datei konnte nicht angelegt werden (kein Schreibzugriff, Ordner fehlt oder Datei gesperrt).");
-    case QFileDevice::WriteError:
-      return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (Datenträger voll?).");
     case QFileDevice::RenameError:
       return QStringLiteral("Die vorhandene Datei konnte nicht ersetzt werden (gesperrt oder schreibgeschützt).");
+    case QFileDevice::OpenError:
+      return QStringLiteral("Die Datei konnte nicht angelegt werden (kein Schreibzugriff, Ordner fehlt oder Datei gesperrt).");
     default:
       return QStringLiteral("Die Datei konnte nicht geschrieben werden.");
   }
@@ -38,16 +41,28 @@ bool WriteExportFile(const QString& path, const QString& text, QString* error) {
   QSaveFile file(path);
   file.setDirectWriteFallback(false);  // never write into the target itself
   const QByteArray bytes = Utf16LeWithBom(text);
-  const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  // Each step keeps errno of its own failure. The buffer is flushed before the commit: a commit
+  // whose own flush fails (a full disk) would still put a short file in place of the old one.
+  errno = 0;
+  bool ok = file.open(QIODevice::WriteOnly);
+  int errorNumber = errno;
+  if (ok) {
+    errno = 0;
+    ok = file.write(bytes) == bytes.size() && file.flush();
+    errorNumber = errno;
+  }
+  if (ok) {
+    errno = 0;
+    ok = file.commit();
+    errorNumber = errno;
+  }
   if (ok) return true;
   const QFileDevice::FileError code = file.error();
-  const QString system = file.errorString();
+  WriteLog(llError, QStringLiteral("Export nach %1: %2").arg(path, file.errorString()));
   file.cancelWriting();
-  if (error) {
+  if (error)
     *error = QStringLiteral("Die Datei \u201E%1\u201C konnte nicht gespeichert werden.\n%2")
-                 .arg(QDir::toNativeSeparators(path), GermanReason(code));
-    if (!system.isEmpty()) *error += QStringLiteral(" (%1)").arg(system);
-  }
+                 .arg(QDir::toNativeSeparators(path), GermanReason(code, errorNumber));
   return false;
 }
 

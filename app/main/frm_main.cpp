@@ -30,7 +30,9 @@
 #include "shell/kiv_ini_files.h"
 #include "shell/manual_folder.h"
 #include "shell/project_globals.h"
+#include "shell/stale_temp_files.h"
 #include "shell/maker_facts.h"
+#include "shell/ui/application_error.h"
 #include "shell/ui/form_position.h"
 #include "shell/ui/frm_info.h"
 #include "shell/ui/task_dialog.h"
@@ -102,6 +104,7 @@ void TFrmMain::FormCreate() {
   CreateInstanceLockFile(QApplication::applicationName().isEmpty() ? QString::fromUtf8(kProductName)
                                                                    : QApplication::applicationName());
   if (IniFileName().isEmpty()) InitIniFileName();
+  RemoveStaleTemporaryFiles(DataFolder(), IniFileName(), QDateTime::currentDateTime());
   FPresenter = std::make_unique<TTaskDialogPresenter>(this);
   FDMDB = std::make_unique<TDMDB>(*FPresenter);
   FPictureThreads = std::make_unique<TPictureThreads>();
@@ -515,13 +518,11 @@ void TFrmMain::FormClose() {
   StopPictureDownload();
   QCoreApplication::processEvents();
   if (!FSaveOnClose) return;
-  try {
+  // Shown once; the remaining keys stay as they were and the program still closes.
+  ShowingErrors(this, [this] {
     SaveSettings();
     SaveLayout();
-  } catch (const platform::EIniFileException&) {
-    // Shown once; the remaining keys stay as they were and the program still closes.
-    TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("In %1 kann nicht geschrieben werden").arg(IniFileName()), QString()});
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,7 +550,7 @@ void TFrmMain::SaveSettings() {
   }
   ini.WriteDateTime(kSection, QStringLiteral("DatLastUpdateCheck"), FDatLastUpdateCheck);
   FPnlTop->SaveSettings(ini);
-  if (FDMDB->CategoriesUpdated) FDMDB->SaveCategoryUpdateTime();
+  // CategoryUpdateTime is written with its tree when a refresh ends (SaveRefreshedCategories).
 }
 
 void TFrmMain::LoadLayout() {

@@ -8,11 +8,13 @@
 
 #include "app/main/application_identity.h"
 #include "app/main/frm_main.h"
+#include "app/main/instance_lock.h"
 #include "app/main/program_options.h"
 #include "app/main/screenshot_run.h"
 #include "platform/heap_tuning.h"
 #include "shell/manual_folder.h"
 #include "shell/project_globals.h"
+#include "shell/ui/application_error.h"
 
 namespace {
 
@@ -46,7 +48,10 @@ int main(int argc, char** argv) {
   // Qt's own options may stand beside --help or --version; they are no error there.
   if (const QStringList raw = RawArguments(argc, argv); AsksForHelpOrVersion(raw)) return AnswerHelpOrVersion(raw);
   platform::KeepFreedMemoryForReuse();
-  QApplication app(argc, argv);
+  // Before Qt looks for the runtime folder, so that a session without one gets ours quietly.
+  PrepareRuntimeFolder();
+  // Its event delivery shows what a handler let through instead of ending the process.
+  TVireloApplication app(argc, argv);
   SetUpApplicationIdentity();
   // Qt's own dialogs (file dialogs, context menus, buttons) speak German.
   QTranslator qtTranslator;

@@ -11,6 +11,7 @@
 
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
+#include "shell/ui/application_error.h"
 #include "shell/ui/form_position.h"
 #include "shell/ui/task_dialog.h"
 
@@ -139,7 +140,8 @@ void TFrmSelectCategory::FormClose() {
 }
 
 void TFrmSelectCategory::done(int result) {
-  FormClose();
+  // A layout that cannot be stored is told; the dialog closes all the same.
+  ShowingErrors(this, [this] { FormClose(); });
   QDialog::done(result);
 }
 

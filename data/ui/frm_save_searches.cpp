@@ -15,6 +15,7 @@
 #include "data/search_record.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
+#include "shell/ui/application_error.h"
 #include "shell/ui/form_position.h"
 #include "shell/ui/task_dialog.h"
 
@@ -165,7 +166,8 @@ void TFrmSaveSearches::FormShow() {
 void TFrmSaveSearches::FormClose() { WriteIniFile(); }
 
 void TFrmSaveSearches::done(int result) {
-  FormClose();
+  // A layout that cannot be stored is told; the dialog closes all the same.
+  ShowingErrors(this, [this] { FormClose(); });
   // The caller goes on with QrySearches and its current row as they are now: the grid lets go of
   // them, so that the rows the caller adds or changes move neither the options nor the row.
   disconnect(View, nullptr, this, nullptr);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "shell/manual_folder.h"
 #include "shell/project_globals.h"
 #include "shell/ui/minimize_path.h"
+#include "shell/ui/application_error.h"
 #include "shell/ui/task_dialog.h"
 #include "shell/ui/url_lbl.h"
 #include "shell/version_texts.h"
@@ -265,15 +267,27 @@ bool TFrmInfo::ActHelpInfoExecute(bool fromExclusionWarning) {
     LoadOptions();
     return false;
   }
-  try {
-    SaveOptions();
-  } catch (const platform::EIniFileException&) {
-    // The options stay in the controls for this run; the user learns that they were not stored.
-    TaskDialog::Show(parentWidget(), TTaskMessage{TTaskKind::Error,
-                                                  QStringLiteral("In %1 kann nicht geschrieben werden").arg(IniFileName()),
-                                                  QString()});
-  }
+  // The options stay in the controls for this run; the user learns that they were not stored.
+  ShowingErrors(parentWidget(), [this] { SaveOptions(); });
   return true;
+}
+
+void TFrmInfo::accept() {
+  const QStringList sellers = ExcludeSellerLines();
+  const QStringList storable = StorableExcludeSellers(sellers);
+  if (storable.size() < sellers.size()) {
+    ShowPage(TPage::Sucheinstellungen);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    TaskDialog::Show(this, {TTaskKind::Warning, QStringLiteral("Die Ausschlussliste ist zu lang"),
+                            QStringLiteral("Gespeichert werden höchstens %1 Zeichen: %2 von %3 Verkäufern passen, "
+                                           "ab »%4« würde die Liste abgeschnitten.\n\nBitte kürzen Sie die Liste.")
+                                .arg(german.toString(int(platform::TIniFile::MaxValueLength)))
+                                .arg(storable.size())
+                                .arg(sellers.size())
+                                .arg(sellers.at(storable.size()))});
+    return;
+  }
+  QDialog::accept();
 }
 
 void TFrmInfo::showEvent(QShowEvent* event) {

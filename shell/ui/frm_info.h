@@ -64,6 +64,9 @@ class TFrmInfo : public QDialog {
  protected:
   // Centred on the screen each time it opens.
   void showEvent(QShowEvent* event) override;
+  // OK: a global exclusion list longer than the settings file keeps is refused with a warning
+  // (the dialog stays open on "Sucheinstellungen"), so that no name is silently dropped.
+  void accept() override;
 
  private slots:
   void OpenPath();

@@ -3,6 +3,9 @@
 
 #include "categories/category_refresh.h"
 #include "data/categories_bin.h"
+#include "shell/kiv_ini_files.h"
+#include <QDir>
+#include <QFile>
 
 #include <thread>
 
@@ -44,7 +47,7 @@ TEST(CategoryRefresh, FirstRefreshFetchesTheTreeThenNothingIsNeeded) {
   Refresh refresh(dm);
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
   EXPECT_EQ(dm.QryCategories.Count(), 200u);
-  EXPECT_TRUE(dm.CategoriesUpdated);
+  EXPECT_FALSE(dm.CategoriesUpdated);  // written already
   EXPECT_GT(dm.CategoryUpdateTime, 0);
   EXPECT_EQ(refresh.ShownWhenIdle, 0u);  // idle first, then the message
   ASSERT_EQ(f.Presenter.Shown.size(), 1u);
@@ -80,7 +83,7 @@ TEST(CategoryRefresh, AnEmptyCacheTakesTheWholeTreeWhateverTimeIsStored) {
   f.Presenter.Shown.clear();
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
   EXPECT_EQ(dm.QryCategories.Count(), 200u);
-  EXPECT_TRUE(dm.CategoriesUpdated);
+  EXPECT_FALSE(dm.CategoriesUpdated);
   EXPECT_EQ(f.Presenter.Shown.at(0).Headline, "Aktualisierung erfolgreich");
 }
 
@@ -90,7 +93,6 @@ TEST(CategoryRefresh, ATimeStoredToTheSecondIsTheSameAsEbaysWithMilliseconds) {
   TSandboxFixture f(options);
   Refresh refresh(*f.DM);
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
-  f.DM->SaveCategoryUpdateTime();
   f.DM.reset();  // exit and start again: the time comes back from the settings, to the second
   f.DM = std::make_unique<TDMDB>(f.Presenter);
   f.DM->LoadCategoryUpdateTime();
@@ -112,7 +114,7 @@ TEST(CategoryRefresh, AFailingSecondCallKeepsTheCacheAndTakesTheTime) {
   dm.eBayTrading.HTTP()->SetRetries(1);
   Refresh refresh(dm);
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::Failed);
-  EXPECT_GT(dm.CategoryUpdateTime, 0);  // taken over from the first answer
+  EXPECT_EQ(dm.CategoryUpdateTime, 0);  // eBay's new time belongs to the tree that did not come
   EXPECT_EQ(dm.QryCategories.Count(), 1u);
   EXPECT_FALSE(dm.CategoriesUpdated);
   ASSERT_EQ(f.Presenter.Shown.size(), 1u);
@@ -132,7 +134,7 @@ TEST(CategoryRefresh, AnEbayErrorEndsTheRefresh) {
   EXPECT_TRUE(f.Presenter.Shown[0].Headline.startsWith("Fehlercode 931 - EBAY Error : ")) << f.Presenter.Shown[0].Headline.toStdString();
 }
 
-TEST(CategoryRefresh, TheCacheIsSavedAtExitOnlyAfterARefresh) {
+TEST(CategoryRefresh, TheTreeAndThenItsTimeAreSavedWhenTheRefreshEnds) {
   TSandboxFixture f(TSandboxFixture::Small());
   const QString file = TDMDB::CategoriesFileName();
   f.DM.reset();  // nothing refreshed: nothing written
@@ -140,14 +142,39 @@ TEST(CategoryRefresh, TheCacheIsSavedAtExitOnlyAfterARefresh) {
   f.DM = std::make_unique<TDMDB>(f.Presenter);
   Refresh refresh(*f.DM);
   ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
-  f.DM->SaveCategoryUpdateTime();
-  const platform::TDateTime time = f.DM->CategoryUpdateTime;
-  f.DM.reset();
+  // Before the window closes: a process killed now keeps both.
   ASSERT_TRUE(QFile::exists(file));
+  TCategoryTable onDisk;
+  std::string error;
+  ASSERT_TRUE(LoadCategoriesBin(file.toStdString(), onDisk, error)) << error;
+  EXPECT_EQ(onDisk.Count(), 200u);
+  EXPECT_TRUE(TkivIniFile(IniFileName()).ValueExists("FrmMain", "CategoryUpdateTime"));
+  const platform::TDateTime time = f.DM->CategoryUpdateTime;
   f.DM = std::make_unique<TDMDB>(f.Presenter);  // the next start
   f.DM->LoadCategoryUpdateTime();
   EXPECT_EQ(f.DM->QryCategories.Count(), 200u);
   EXPECT_NEAR(f.DM->CategoryUpdateTime, time, 1.0 / 86400);  // stored to the second
+}
+
+// Categories.bin cannot be replaced (a folder stands in its place, as good as a full disk): the
+// user is told in German, and the settings keep the old time, so that the next start's refresh
+// fetches the tree again instead of finding it "nicht notwendig".
+TEST(CategoryRefresh, ATreeThatCannotBeWrittenIsToldAndItsTimeIsNotStored) {
+  TSandboxFixture f(TSandboxFixture::Small());
+  ASSERT_TRUE(QDir().mkpath(TDMDB::CategoriesFileName() + "/belegt"));
+  Refresh refresh(*f.DM);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  ASSERT_EQ(f.Presenter.Shown.size(), 1u);
+  const TTaskMessage& shown = f.Presenter.Shown[0];
+  EXPECT_EQ(shown.Kind, TTaskKind::Error);
+  EXPECT_EQ(shown.Headline, "Die Kategorien konnten nicht gespeichert werden");
+  EXPECT_EQ(shown.Text, QStringLiteral("Die Datei »%1« kann nicht geschrieben werden. An dieser Stelle liegt ein Ordner.\n\n"
+                                       "Die aktualisierten Kategorien gelten nur bis zum Programmende; die nächste "
+                                       "Aktualisierung lädt sie erneut.")
+                            .arg(TDMDB::CategoriesFileName()));
+  EXPECT_FALSE(TkivIniFile(IniFileName()).ValueExists("FrmMain", "CategoryUpdateTime"));
+  EXPECT_EQ(f.DM->QryCategories.Count(), 200u);  // this run goes on with the new tree
+  EXPECT_TRUE(QDir(TDMDB::CategoriesFileName() + "/belegt").exists());
 }
 
 }  // namespace
@@ -209,7 +236,7 @@ TEST(CategoryRefresh, ACountBeyondTheEntriesIsNotReadPastTheLastOne) {
   EXPECT_EQ(dm.QryCategories.Rows()[0].LeafCategory, "N");
   EXPECT_EQ(dm.QryCategories.Rows()[1].LeafCategory, "Y");
   EXPECT_EQ(dm.GetCategoryPath("8"), "Sieben/Acht");
-  EXPECT_TRUE(dm.CategoriesUpdated);
+  EXPECT_FALSE(dm.CategoriesUpdated);  // written
 }
 
 // A parent id element that is there but empty or nil is read as an empty parent id, as the other

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -61,6 +63,48 @@ TEST(ExportFile, ReadOnlyFolderKeepsTheOldFile) {
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_NE(error.indexOf(QDir::toNativeSeparators(path)), -1) << error.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(',').toStdString(), "liste.csv");
+}
+
+// The process may write no file beyond `bytes` while it lives: every write past that fails with
+// EFBIG, as a full disk fails with ENOSPC, and root is bound by it too.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    FOldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &FOld);
+    const rlimit limit{bytes, FOld.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &FOld);
+    ::signal(SIGXFSZ, FOldSignal);
+  }
+
+ private:
+  rlimit FOld{};
+  sighandler_t FOldSignal = nullptr;
+};
+
+// A small export is buffered whole until the commit; its failed flush must not pass for success
+// nor put a short file in place of the old one.
+TEST(ExportFile, AFullDiskKeepsTheOldFileAndSaysWhyInGerman) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("liste.csv");
+  ASSERT_TRUE(WriteExportFile(path, QStringLiteral("alt"), nullptr));
+  const QByteArray old = ReadAll(path);
+  QString error;
+  bool written;
+  {
+    TFileSizeLimit limit(0);
+    written = WriteExportFile(path, QStringLiteral("Titel\tPreis\nKamera\t12,50\n"), &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(error.toStdString(), QStringLiteral("Die Datei \u201E%1\u201C konnte nicht gespeichert werden.\n"
+                                                "Die Datei ist zu groß für den Datenträger.")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .toStdString());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(',').toStdString(), "liste.csv");
 }
 

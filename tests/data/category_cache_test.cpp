@@ -7,6 +7,8 @@
 #include "data/categories_bin.h"
 #include "data/category_box.h"
 #include "data/category_table.h"
+#include "data/dm_database.h"
+#include "database_support.h"
 
 namespace {
 
@@ -136,6 +138,23 @@ TEST(CategoriesBin, ASaveThatFailsLeavesNoTemporaryFileBehind) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("Categories.bin"));  // the rename cannot replace a folder
   EXPECT_THROW(SaveCategoriesBin((dir.path() + "/Categories.bin").toStdString(), SmallTree()), std::runtime_error);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Categories.bin"});
+}
+
+// A damaged cache is no longer a line on stderr alone: the user reads in German what happened
+// and how to get the categories back.
+TEST(CategoriesBin, ADamagedCacheAtStartIsToldInGerman) {
+  TDataFolder folder;
+  std::ofstream(TDMDB::CategoriesFileName().toStdString(), std::ios::binary) << "DBISAM table of another program";
+  TRecordingPresenter presenter;
+  TDMDB dm(presenter);
+  EXPECT_TRUE(dm.QryCategories.IsEmpty());
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  EXPECT_EQ(presenter.Messages[0].Kind, TTaskKind::Warning);
+  EXPECT_EQ(presenter.Messages[0].Headline, "Die gespeicherten Kategorien sind beschädigt");
+  EXPECT_EQ(presenter.Messages[0].Text,
+            QStringLiteral("Die Datei »%1« kann nicht gelesen werden; die Kategorieliste bleibt leer. „Aktualisieren“ im "
+                           "Dialog „Kategorie auswählen“ lädt die Kategorien neu von eBay.")
+                .arg(TDMDB::CategoriesFileName()));
 }
 
 }  // namespace

@@ -187,13 +187,32 @@ TEST_F(DatabaseLayer, ACancelledNewRowIsNotStored) {
   EXPECT_EQ(qry.State(), TLiveQuery::TState::Browse);
 }
 
-TEST_F(DatabaseLayer, ADuplicateKeyIsRefusedAndNothingIsAdded) {
+// SQLite's English texts stay in the log; the user reads the German reason.
+TEST_F(DatabaseLayer, ADuplicateKeyIsRefusedInGermanAndNothingIsAdded) {
   AddNote("a", "eins");
   qry.Append();
   qry.SetValue("Id", "a");
-  EXPECT_THROW(qry.Post(), TDatabaseError);
+  try {
+    qry.Post();
+    ADD_FAILURE() << "a duplicate key was stored";
+  } catch (const TDatabaseError& error) {
+    EXPECT_EQ(error.Message(),
+              "Datenbankfehler: Der Eintrag verstößt gegen eine Regel der Tabelle (etwa ein doppelter Schlüssel).");
+  }
   qry.Cancel();
   EXPECT_EQ(qry.RecordCount(), 1);
+}
+
+// A database that may not grow (SQLite's own limit on its pages) fails as a full disk does.
+TEST_F(DatabaseLayer, AFullDiskIsNamedInGerman) {
+  db.Exec("PRAGMA max_page_count = 1");  // below what the file has: nothing more fits
+  try {
+    for (int i = 0; i < 200; ++i) AddNote(QString::number(i), "fünf5");
+    ADD_FAILURE() << "the database kept growing";
+  } catch (const TDatabaseError& error) {
+    EXPECT_EQ(error.Message(), "Datenbankfehler: Auf dem Datenträger ist nicht genug Platz frei.");
+  }
+  qry.Cancel();
 }
 
 TEST_F(DatabaseLayer, TheModelShowsTheRowsAndPostsEditsOfEditableFields) {
@@ -304,6 +323,11 @@ TEST(StartDatabase, ThatCannotCreateItsFileKeepsTheSearchesInMemory) {
   dm.StartDatabase(folder.Path() + "missing/folder/");
   ASSERT_EQ(presenter.Messages.size(), 1);
   EXPECT_EQ(presenter.Messages.first().Headline, "Die Datenbank kann nicht geöffnet werden");
+  // The user learns at start that saving will not last.
+  EXPECT_TRUE(presenter.Messages.first().Text.endsWith(
+      "\n\nSuchen können deshalb nicht gespeichert werden: Was Sie in dieser Sitzung speichern, geht beim Beenden "
+      "verloren."))
+      << presenter.Messages.first().Text.toStdString();
   ASSERT_TRUE(dm.QrySearches.Active());
   dm.QrySearches.Append();
   dm.QrySearches.Post();

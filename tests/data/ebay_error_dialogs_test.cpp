@@ -3,6 +3,8 @@
 #include "../search/qstring_printer.h"
 #include "data/dm_database.h"
 #include "database_support.h"
+#include "shell/kiv_ini_files.h"
+#include "shell/secret_mask.h"
 
 namespace {
 
@@ -74,6 +76,28 @@ TEST_F(EbayErrors, WithoutAHookOnlyTheMessageAppears) {
   dm.eBayTrading.SetCustomError("Kaputt", "7");
   dm.eBayTradingError(dm.eBayTrading);
   EXPECT_EQ(presenter.Messages.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// eBay repeats the application key in some error texts; the configured key never reaches a
+// message or the log.
+TEST(EbayErrorSecrets, TheConfiguredAppIdIsMaskedInMessagesAndInTheLog) {
+  const QString appId = "MaxMuste-Virelo-PRD-1a2b3c4d5-6e7f8a9b";
+  TDataFolder folder;
+  TkivIniFile(IniFileName()).WriteString("eBaySession", "AppID", appId);
+  TRecordingPresenter presenter;
+  TDMDB dm(presenter);
+  ASSERT_EQ(QString::fromStdString(dm.eBaySession.AppID()), appId);
+  dm.eBayFinding.findItemsAdvanced().Request();
+  dm.eBayFinding.SetCustomError(("Invalid Application: " + appId).toStdString(), "99");
+  dm.eBayFindingError(dm.eBayFinding);
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  EXPECT_EQ(presenter.Messages.first().Text,
+            "Fehlercode 99 - Custom Error : Invalid Application: ***\n\nFunktion: FindItemsAdvanced");
+  EXPECT_EQ(MaskSecrets(LogLine(llError, "Invalid Application: " + appId)), LogLine(llError, "Invalid Application: ***"));
 }
 
 }  // namespace

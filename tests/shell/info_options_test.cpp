@@ -103,7 +103,9 @@ TEST(TextLines, LinesOfAMultiLineField) {
   EXPECT_EQ(TextLines("\n"), QStringList({""}));
 }
 
-TEST_F(OptionsFile, LongExclusionListIsCutAt2047CharactersOfItsStoredText) {
+// The file reads back 2,047 bytes of a value: a longer list is stored up to its last whole name,
+// so that no name comes back cut ("verkaeufer0136" never as "verkaeu").
+TEST_F(OptionsFile, LongExclusionListIsStoredUpToItsLastWholeName) {
   QStringList sellers;
   for (int i = 0; i < 500; ++i) sellers << QStringLiteral("verkaeufer%1").arg(i, 4, 10, QChar('0'));
   TInfoOptions options;
@@ -111,13 +113,15 @@ TEST_F(OptionsFile, LongExclusionListIsCutAt2047CharactersOfItsStoredText) {
   TkivIniFile ini = Ini();
   WriteOptions(ini, options);
   const QString stored = RawLine("EdtExcludeSellers");
-  ASSERT_GT(stored.size(), 2047);
+  EXPECT_LE(stored.toUtf8().size(), 2047);
   const QStringList read = ReadOptions(Ini(), TInfoOptions()).ExcludeSellers;
-  EXPECT_EQ(read, SplitCommaText(stored.left(2047)));
-  // 2047 = 136 names of 14 characters with their commas, and the first 7 characters of the next.
-  ASSERT_EQ(read.size(), 137);
-  EXPECT_EQ(read[135], "verkaeufer0135");
-  EXPECT_EQ(read[136], "verkaeu");
+  // 136 names of 14 characters with their commas take 2,039 bytes; one more would not fit.
+  EXPECT_EQ(read, sellers.mid(0, 136));
+  EXPECT_EQ(StorableExcludeSellers(sellers), sellers.mid(0, 136));
+  // Multi-byte names count in bytes; a list that fits is kept whole.
+  const QStringList umlauts(300, QStringLiteral("müller"));
+  EXPECT_EQ(StorableExcludeSellers(umlauts).size(), 2047 / 8 + 1);  // "müller," is 8 bytes, the last needs no comma
+  EXPECT_EQ(StorableExcludeSellers(sellers.mid(0, 3)), sellers.mid(0, 3));
 }
 
 TEST_F(OptionsFile, MissingKeysKeepTheCurrentState) {

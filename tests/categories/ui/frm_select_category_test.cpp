@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QStringList>
 #include <QPushButton>
 #include <QTimer>
@@ -258,6 +259,27 @@ TEST_F(SelectCategoryDialog, ItsPlacementIsKeptInTheSettingsFile) {
   EXPECT_EQ(ini.ReadInteger("FrmSelectCategory", "Height", 0), 520);
   TFrmSelectCategory another(*DM);
   EXPECT_EQ(another.size(), QSize(480, 520));
+}
+
+// A settings folder that cannot be written (here a path below a regular file, as good as a full
+// or read-only folder): OK still chooses and closes, and the user is told in German.
+TEST_F(SelectCategoryDialog, ALayoutThatCannotBeStoredIsToldAndOkStillChooses) {
+  FillSmallTree(DM->QryCategories);
+  FillBox();
+  QFile blocker(Folder.path() + "/keinordner");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString unwritable = blocker.fileName() + "/Virelo.ini";
+  SetIniFileName(unwritable);
+  TScriptedTaskDialogs dialogs;
+  ChooseNode(QStringLiteral("Bücher"));
+  SetIniFileName(Folder.path() + "/Virelo.ini");
+  EXPECT_EQ(Box.currentText(), QStringLiteral("Bücher"));
+  EXPECT_FALSE(Dialog().isVisible());
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].Kind, TTaskKind::Error);
+  EXPECT_EQ(dialogs.Messages()[0].Headline, QStringLiteral("In %1 kann nicht geschrieben werden").arg(unwritable));
+  EXPECT_EQ(dialogs.Messages()[0].Text, QStringLiteral("Der Ordner existiert nicht."));
 }
 
 // The refresh against the sandbox over HTTP.

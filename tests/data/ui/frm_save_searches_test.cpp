@@ -17,6 +17,9 @@
 #include "../database_support.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/grid_model.h"
+#include <QFile>
+#include <QFileInfo>
+
 #include "widgets/grid/grid_view.h"
 #include "data/dm_database.h"
 #include "data/search_record.h"
@@ -165,6 +168,26 @@ TEST_F(SaveSearchesDialog, CancellingSaveModeWritesNothing) {
   WhenDialogOpens([](TFrmSaveSearches& dialog) { Button(dialog, "BtnCancel").click(); });
   EXPECT_FALSE(SaveSearch(nullptr, dm.QrySearches, Mask("tisch")));
   EXPECT_TRUE(StoredNames().isEmpty());
+}
+
+// A settings folder that cannot be written (a path below a regular file, as good as a full or
+// read-only folder): the dialog still closes, and the user is told in German.
+TEST_F(SaveSearchesDialog, ALayoutThatCannotBeStoredIsToldAndCancelStillCloses) {
+  const QString previous = IniFileName();
+  QFile blocker(QFileInfo(previous).absolutePath() + "/keinordner");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString unwritable = blocker.fileName() + "/Virelo.ini";
+  TScriptedTaskDialogs dialogs;
+  WhenDialogOpens([&](TFrmSaveSearches& dialog) {
+    SetIniFileName(unwritable);
+    Button(dialog, "BtnCancel").click();
+  });
+  EXPECT_FALSE(SaveSearch(nullptr, dm.QrySearches, Mask("tisch")));
+  SetIniFileName(previous);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].Headline, QStringLiteral("In %1 kann nicht geschrieben werden").arg(unwritable));
 }
 
 TEST_F(SaveSearchesDialog, WithoutSavedSearchesOnlyANewNamedOneCanBeConfirmed) {

@@ -97,6 +97,39 @@ TEST_F(FrmInfoTest, OkStoresEveryOption) {
   EXPECT_EQ(next.SearchApi(), TSearchApi::Browse);
 }
 
+// The settings file reads back 2,047 bytes of the list: OK refuses a longer one with a warning
+// instead of dropping names (or cutting one in two), and takes it once it is shortened.
+TEST_F(FrmInfoTest, AnExclusionListTooLongToStoreIsRefusedUntilItIsShortened) {
+  TFrmInfo dialog("");
+  dialog.LoadOptions();
+  QStringList sellers;
+  for (int i = 1; i <= 300; ++i) sellers << QStringLiteral("seller%1").arg(i);  // 2,891 bytes as comma text
+  TScriptedTaskDialogs dialogs;
+  bool openAfterFirstOk = false;
+  QString storedWhileOpen;
+  const bool confirmed = Execute(dialog, false, [&] {
+    Find<QPlainTextEdit>(dialog, "EdtExcludeSellers")->setPlainText(sellers.join('\n'));
+    Find<QAbstractButton>(dialog, "BtnOk")->click();
+    openAfterFirstOk = dialog.isVisible();
+    storedWhileOpen = IniText();
+    Find<QPlainTextEdit>(dialog, "EdtExcludeSellers")->setPlainText(sellers.mid(0, 200).join('\n'));
+    Find<QAbstractButton>(dialog, "BtnOk")->click();
+  });
+  EXPECT_TRUE(openAfterFirstOk);
+  EXPECT_FALSE(storedWhileOpen.contains("seller1")) << "nothing stored while the list is too long";
+  EXPECT_TRUE(confirmed);
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].Kind, TTaskKind::Warning);
+  EXPECT_EQ(dialogs.Messages()[0].Headline, "Die Ausschlussliste ist zu lang");
+  // 9 names of 7 characters, 90 of 8 and 116 of 9 with their commas: 2,041 bytes; seller216 would not fit.
+  EXPECT_EQ(dialogs.Messages()[0].Text,
+            "Gespeichert werden höchstens 2.047 Zeichen: 215 von 300 Verkäufern passen, ab »seller216« würde die "
+            "Liste abgeschnitten.\n\nBitte kürzen Sie die Liste.");
+  TFrmInfo next("");
+  next.LoadOptions();
+  EXPECT_EQ(next.ExcludeSellerLines(), sellers.mid(0, 200));
+}
+
 TEST_F(FrmInfoTest, DesignStateWithoutSettingsFile) {
   TFrmInfo dialog("");
   dialog.LoadOptions();

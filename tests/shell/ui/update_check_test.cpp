@@ -213,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoValidDate", PadText("4.10", "2024", "13", "01"), nullptr, "kein gültiges Datum"},
         FailureCase{"NotWellFormed", "", "invalid-xml", "Die Versionsinformationen konnten nicht geladen werden."},
         FailureCase{"NotFound", "", "status=404", "Die Versionsinformationen konnten nicht geladen werden."},
+        // Sent gzip-compressed (a few kilobytes on the wire), 2 MiB once inflated.
+        FailureCase{"LargerThanOneMegabyteInflated", PadText("99.0", "2024", "03", "05") + std::string(2 << 20, ' '),
+                    nullptr, "Die Versionsinformationen konnten nicht geladen werden."},
         FailureCase{"WithDoctype",
                     "<?xml version=\"1.0\"?><!DOCTYPE XML_DIZ_INFO [<!ENTITY v \"4.10\">]>"
                     "<XML_DIZ_INFO><Program_Info><Program_Version>&v;</Program_Version></Program_Info></XML_DIZ_INFO>",
