@@ -207,12 +207,11 @@ TEST_F(DatabaseLayer, ADuplicateKeyIsRefusedInGermanAndNothingIsAdded) {
 TEST_F(DatabaseLayer, AFullDiskIsNamedInGerman) {
   db.Exec("PRAGMA max_page_count = 1");  // below what the file has: nothing more fits
   try {
-    for (int i = 0; i < 200; ++i) AddNote(QString::number(i), "fünf5");
+    db.Exec("INSERT INTO Notes (Id, Txt) VALUES ('voll', ?)", {QString(20000, QChar('x'))});
     ADD_FAILURE() << "the database kept growing";
   } catch (const TDatabaseError& error) {
     EXPECT_EQ(error.Message(), "Datenbankfehler: Auf dem Datenträger ist nicht genug Platz frei.");
   }
-  qry.Cancel();
 }
 
 TEST_F(DatabaseLayer, TheModelShowsTheRowsAndPostsEditsOfEditableFields) {

@@ -112,6 +112,7 @@ void WriteAged(const QString& path, int ageSeconds, const QDateTime& now) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[FrmMain]\n");
+  ASSERT_TRUE(file.flush());  // a later flush would set the time anew
   ASSERT_TRUE(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
 }
 
