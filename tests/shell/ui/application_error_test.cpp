@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "platform/profile.h"
+#include "platform/ini_write_error.h"
 #include "shell/project_globals.h"
 #include "shell/ui/application_error.h"
 #include "shell/ui/task_dialog.h"
@@ -18,7 +18,7 @@ namespace {
 class TThrowingHandler : public QObject {
  public:
   bool event(QEvent*) override {
-    throw platform::EIniFileException("Unable to write to Virelo.ini: No space left on device", ENOSPC);
+    throw platform::EIniFileWriteError("Unable to write to Virelo.ini: No space left on device", ENOSPC);
   }
 };
 
