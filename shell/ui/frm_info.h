@@ -55,6 +55,9 @@ class TFrmInfo : public QDialog {
   // warning icon, else on the page shown last. True when confirmed with "OK" (the options are
   // saved then); otherwise the stored options are back in the controls.
   bool ActHelpInfoExecute(bool fromExclusionWarning = false);
+  // OK: a global exclusion list longer than the settings file keeps is refused with a warning
+  // (the dialog stays open on "Sucheinstellungen"), so that no name is silently dropped.
+  void accept() override;
 
   void ShowPage(TPage page);
   TPage CurrentPage() const;
@@ -64,9 +67,6 @@ class TFrmInfo : public QDialog {
  protected:
   // Centred on the screen each time it opens.
   void showEvent(QShowEvent* event) override;
-  // OK: a global exclusion list longer than the settings file keeps is refused with a warning
-  // (the dialog stays open on "Sucheinstellungen"), so that no name is silently dropped.
-  void accept() override;
 
  private slots:
   void OpenPath();
