@@ -1,6 +1,10 @@
 #include "app/main/result_grid.h"
 
+#include <QHeaderView>
+#include <QRegion>
+
 #include "app/core/result_view_rules.h"
+#include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_view.h"
 #include "platform/timezone.h"
 
@@ -106,8 +110,32 @@ void TResultGrid::Attach() {
 }
 
 void TResultGrid::TimerUpdateCountDownTimer() {
-  FResults->SetNow(FClock());
-  View->viewport()->update();
+  const platform::TDateTime before = FResults->Now();
+  const platform::TDateTime now = FClock();
+  FResults->SetNow(now);
+  View->viewport()->update(CountDownRegion(before, now));
+}
+
+// What the time changes among the rows in sight: the countdown cells, the whole of a listing
+// that came within its last day (all of its cells turn red), and group rows, which span the row.
+QRegion TResultGrid::CountDownRegion(platform::TDateTime before, platform::TDateTime now) const {
+  const QWidget* viewport = View->viewport();
+  const int width = viewport->width(), height = viewport->height();
+  QRegion region;
+  const int column = TResultGridModel::ColCountDown;
+  if (!View->isColumnHidden(column))
+    region += QRect(View->header()->sectionViewportPosition(column), 0, View->header()->sectionSize(column), height);
+  const TGridModel* model = View->GridModel();
+  for (QModelIndex index = View->indexAt(QPoint(0, 0)); index.isValid(); index = View->indexBelow(index)) {
+    const QRect cell = View->visualRect(index);
+    if (cell.top() >= height) break;
+    const int source = model->SourceRow(index);
+    const TResultRow* row = source < 0 ? nullptr : FResults->Row(source);
+    const bool whole = source < 0 || (row && ViewStylesGetContentStyle(*row, false, before) !=
+                                                 ViewStylesGetContentStyle(*row, false, now));
+    if (whole) region += QRect(0, cell.top(), width, cell.height());
+  }
+  return region;
 }
 
 void TResultGrid::ActFilterRowExecute(bool checked) { SetFilterRowVisible(checked); }

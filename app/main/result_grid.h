@@ -12,6 +12,7 @@
 //   Grd->ExportText();  Grd->SelectedRecords();  Grd->FocusedRecord();
 #pragma once
 
+#include <QRegion>
 #include <QTimer>
 #include <functional>
 
@@ -37,8 +38,10 @@ class TResultGrid : public TGrid {
   void Attach();
   bool IsAttached() const { return FResults->IsAttached(); }
 
-  // One tick of the timer: the countdown texts and colours of the visible rows move on.
+  // One tick of the timer: the countdown texts and colours of the visible rows move on. Only
+  // what the time changed is painted again (CountDownRegion).
   void TimerUpdateCountDownTimer();
+  QRegion CountDownRegion(platform::TDateTime before, platform::TDateTime now) const;
 
   void ActFilterRowExecute(bool checked);
   // Flips the group panel; the new visibility, for the pressed state of the button that ran it.

@@ -1,5 +1,6 @@
 // The result grid with 10,000 listings on the offscreen platform: re-attach after a search, one
-// countdown repaint, a filter-row text, sorting by title, grouping by end day and the text export.
+// countdown tick with the paint it asks for, a filter-row text, sorting by title, grouping by end
+// day and the text export.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,11 +18,12 @@ namespace {
 
 const platform::TDateTime kNow = platform::EncodeDateTime(2026, 12, 13, 14, 0, 0);
 
+// The program's QApplication, unless another benchmark of the program has made one already.
 void EnsureApplication() {
   static std::unique_ptr<QApplication> app;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  if (QApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "virelo-bench";
   static char* argv[] = {name, nullptr};
@@ -85,9 +87,11 @@ void BM_GridCountdownTick10k(benchmark::State& state) {
   grid->View->resize(1000 + grid->View->width() - viewport->width(), 600 + grid->View->height() - viewport->height());
   QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
   viewport->render(&image);  // pictures and fonts warm
+  QCoreApplication::processEvents();
+  // The tick and the paint it asks for, as on the screen.
   for (auto _ : state) {
     grid->TimerUpdateCountDownTimer();
-    viewport->render(&image);
+    QCoreApplication::processEvents();
   }
   state.counters["width"] = viewport->width();
   state.counters["height"] = viewport->height();

@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,6 +103,41 @@ TEST_F(ResultGridTest, CountdownTextAndStylesArePaintedFromTheRows) {
   Now += 1.0;
   Grid->TimerUpdateCountDownTimer();
   EXPECT_EQ(m->DisplayText(0, countDown).toStdString(), "1T 12:00:00");
+}
+
+// Collects the regions the viewport paints.
+class TPaintedRegion : public QObject {
+ public:
+  QRegion Painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// A tick paints again what the time changed, not the whole grid: the countdown cells of the rows
+// in sight, and every cell of a listing that just came within its last day (it turns red).
+TEST_F(ResultGridTest, TheCountdownTickPaintsTheCountdownCellsAndRowsTurningRed) {
+  Fill();
+  Grid->resize(900, 400);
+  Grid->show();
+  QWidget* viewport = Grid->View->viewport();
+  QCoreApplication::processEvents();
+  TPaintedRegion spy;
+  viewport->installEventFilter(&spy);
+  Now = kNow + 0.3;  // "Tisch" (102) now ends within a day, "Lampe" (100) not yet
+  Grid->TimerUpdateCountDownTimer();
+  QCoreApplication::processEvents();
+  viewport->removeEventFilter(&spy);
+  const TGridModel* m = Grid->Model();
+  const auto cell = [&](int sourceRow, const char* column) {
+    return Grid->View->visualRect(m->IndexOfSourceRow(sourceRow).siblingAtColumn(Col(column)));
+  };
+  for (int row : {0, 1, 2, 3}) EXPECT_TRUE(spy.Painted.contains(cell(row, "ViewCountDown"))) << row;
+  EXPECT_TRUE(spy.Painted.contains(cell(2, "ViewTitle")));
+  EXPECT_TRUE(spy.Painted.contains(cell(2, "ViewGesamt")));
+  EXPECT_FALSE(spy.Painted.intersects(cell(0, "ViewTitle")));
+  EXPECT_FALSE(spy.Painted.intersects(cell(1, "ViewTitle")));
 }
 
 TEST_F(ResultGridTest, OnlyTheBuyItNowCellIsStruckOut) {
