@@ -15,10 +15,15 @@ QString TrimControls(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-// Trimmed, commas turned into blanks, runs of blanks collapsed to one.
+// Trimmed, commas turned into blanks, runs of blanks collapsed to one. A comma inside double
+// quotes is part of the phrase ("1,5 l") and stays.
 QString WordList(const QString& line) {
   QString words = TrimControls(line);
-  words.replace(u',', kBlank);
+  bool inQuotes = false;
+  for (QChar& c : words) {
+    if (c == u',' && !inQuotes) c = kBlank;
+    if (c == kQuote) inQuotes = !inQuotes;
+  }
   return ReplaceAllRepeated(words, QStringLiteral("  "), QStringLiteral(" "));
 }
 
@@ -94,24 +99,29 @@ TKeywordLines SplitKeywords(const QString& keywords) {
   const QString text = TrimControls(keywords);
   TKeywordLines lines;
   QString token;
-  bool inQuotes = false, inParentheses = false, closedGroup = false;
+  bool inQuotes = false, inParentheses = false;
+  const auto place = [&](bool group) {
+    PlaceToken(lines, token, group);
+    token.clear();
+  };
   for (const QChar c : text) {
-    const bool separator = (c == kBlank || c == u',') && !inQuotes && !inParentheses;
-    if (separator) {
-      PlaceToken(lines, token, closedGroup);
-      token.clear();
-    } else if (c != u'(' && c != u')') {
+    const bool outside = !inQuotes && !inParentheses;
+    if ((c == kBlank || c == u',') && outside) {
+      place(false);
+    } else if (c == u'(') {
+      // A group starts a word of its own; a minus right before it excludes the group.
+      if (outside && token != QStringLiteral("-")) place(false);
+      inParentheses = true;
+    } else if (c == u')') {
+      // The closed group is one word, whatever follows it: "(a,b)x" is the group and x.
+      if (inParentheses && !inQuotes) place(true);
+      inParentheses = false;
+    } else {
       token += c;
     }
     if (c == kQuote) inQuotes = !inQuotes;
-    if (c == u'(') inParentheses = true;
-    closedGroup = false;
-    if (c == u')') {
-      closedGroup = inParentheses;
-      inParentheses = false;
-    }
   }
-  PlaceToken(lines, token, closedGroup);
+  place(false);
   return lines;
 }
 

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"ExcludeAloneStartsWithItsMinus", L("", "defekt"), "-defekt"},
         ComposeCase{"SpellingLineAloneHasNoLeadingBlank", L("", "", "", "", "a b"), "(a,b)"},
         ComposeCase{"ACommaAndBlankBetweenAlternativesGiveOneComma", L("", "", "rot, blau ,gelb"),
-                    "(rot,blau,gelb)"}),
+                    "(rot,blau,gelb)"},
+        ComposeCase{"ADecimalCommaInsideQuotesStays", L("\"1,5 l\" flasche, pfand", "\"0,7 l\",leer"),
+                    "\"1,5 l\" flasche pfand -\"0,7 l\" -leer"}),
     [](const testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
 
 struct SplitCase {
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"OnlyBlanks", "   ", L("", "")},
         SplitCase{"BlanksInsideAGroupStayInIt", "(a b) c", L("c", "", "a b")},
         SplitCase{"ACommaInsideQuotesIsNoSeparator", "\"a,b\" c", L("\"a,b\" c", "")},
-        SplitCase{"RunsOfSeparatorsGiveNoEmptyWords", "a ,  b", L("a b", "")}),
+        SplitCase{"RunsOfSeparatorsGiveNoEmptyWords", "a ,  b", L("a b", "")},
+        SplitCase{"AGroupTouchedByWordsIsStillAGroup", "x(a,b)y -(c,d)z", L("x y z", "c,d", "a,b")}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // Opening the assistant over a text and confirming it unchanged.
@@ -116,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"FourthGroupIsLost", "x (a,b) (c,d) (e,f) (g,h)", "x (a,b) (c,d) (e,f)"},
                     RoundTripCase{"ComposedTextStaysAsItIs", "kinder* -defekt (wagen,buggy) (rot,blau)",
                                   "kinder* -defekt (wagen,buggy) (rot,blau)"},
+                    RoundTripCase{"ADecimalCommaInAQuotedPhraseStays", "\"1,5 l\" flasche", "\"1,5 l\" flasche"},
+                    RoundTripCase{"AGroupFollowedByAWordStaysAGroup", "(a,b)x", "x (a,b)"},
                     RoundTripCase{"QuotedPhrasesStayAsTheyAre", "\"VW Käfer\" -\"nur abholung\" (\"Typ 1\",Brezel)",
                                   "\"VW Käfer\" -\"nur abholung\" (\"Typ 1\",Brezel)"}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
