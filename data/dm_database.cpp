@@ -141,8 +141,12 @@ void TDMDB::eBayFindingError(TeBay& sender) {
   auto& finding = static_cast<TCustomeBayFinding&>(sender);
   const QString function = FindingFunctionName(finding.Request() ? finding.Request()->ClassName() : "");
   const TXenoError& error = sender.Error();
-  if (!IsSilentFindingError(error))
-    FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"), MaskSecrets(FindingErrorText(error, function))});
+  if (!IsSilentFindingError(error)) {
+    QString text = MaskSecrets(FindingErrorText(error, function));
+    const QString note = FindingSwitchedOffNote(QString::fromStdString(eBaySession.FindingUrl()));
+    if (!note.isEmpty()) text += QStringLiteral("\n\n") + note;
+    FPresenter.Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"), text});
+  }
   if (OnEbayError) OnEbayError(sender);
 }
 

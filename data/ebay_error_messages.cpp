@@ -1,5 +1,9 @@
 #include "data/ebay_error_messages.h"
 
+#include <QUrl>
+
+#include "ebaykit/ebay_browse_retry.h"
+
 namespace {
 
 QString Format(const QString& code, const QString& text, const QString& function) {
@@ -36,6 +40,15 @@ QString TradingErrorText(const TXenoError& error, const QString& function) {
   return Format(QString::fromStdString(error.ECode), QString::fromStdString(error.EStr), function);
 }
 
+QString FindingSwitchedOffNote(const QString& findingUrl) {
+  // eBay's production Finding host; the sandbox of eBay and any local address keep working.
+  const QUrl url(findingUrl);
+  if (url.host().compare(QLatin1String("svcs.ebay.com"), Qt::CaseInsensitive) != 0) return {};
+  return QStringLiteral(
+      "eBay hat die Finding-Schnittstelle 2025 abgeschaltet. Wählen Sie unter „Info/Einstellungen“ auf der Seite "
+      "„Sucheinstellungen“ bei „eBay-Schnittstelle“ die „Browse API“.");
+}
+
 bool IsSilentFindingError(const TXenoError& error) { return error.ECode == "1"; }
 
 QString BrowseErrorText(const TXenoError& error, const QString& function) {
@@ -45,6 +58,12 @@ QString BrowseErrorText(const TXenoError& error, const QString& function) {
     text = QStringLiteral("Anwendungs- oder Zertifikatsschlüssel wurden von eBay abgelehnt");
   else if (code == QLatin1String("1001") || (error.EType == xekTransport && code == QLatin1String("401")))
     text = QStringLiteral("Die Anmeldung bei eBay (OAuth-Token) wurde abgelehnt");
+  else if (code == QLatin1String(kBrowseDailyLimitCode))  // shown under eBay's status, 429
+    return Format(QStringLiteral("429"),
+                  QStringLiteral("eBay nimmt heute keine weiteren Suchanfragen dieser Anwendung an: Das tägliche "
+                                 "Aufruflimit der Browse API (standardmäßig 5.000 Aufrufe pro Anwendung und Tag) ist "
+                                 "erreicht. Bitte versuchen Sie es später erneut."),
+                  function);
   return Format(code, text, function);
 }
 

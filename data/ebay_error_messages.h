@@ -14,6 +14,9 @@ QString TradingFunctionName(const QString& requestClassName);
 // knows (18, 24, 28) and the record's own text otherwise.
 QString FindingErrorText(const TXenoError& error, const QString& function);
 QString TradingErrorText(const TXenoError& error, const QString& function);
+// The line added to a Finding error from eBay's own Finding address: eBay switched that interface
+// off, and the line says how to switch to Browse. Empty for any other address (sandbox, a mirror).
+QString FindingSwitchedOffNote(const QString& findingUrl);
 // Code "1" (among others an aborted call) is not shown for Finding calls.
 bool IsSilentFindingError(const TXenoError& error);
 

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "platform/profile.h"
+#include "shell/ebay_keys.h"
+#include "shell/kiv_ini_files.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ void ApplyEnvironment(TeBaySession& session) {
 
 }  // namespace
 
+// Defaults, then the settings file's section and the certificate key of the desktop's secret
+// store, then the environment.
 bool ConfigureSession(TeBaySession& session, const QString& iniFileName) {
   const std::map<std::string, std::string> defaults = {
       {"GlobalID", "EBAY-DE"},
@@ -72,6 +76,10 @@ bool ConfigureSession(TeBaySession& session, const QString& iniFileName) {
   };
   TDefaultingIni ini(iniFileName.toStdString(), defaults);
   session.LoadFromINI(ini, kSessionSection);
+  // The certificate key lives in the desktop's secret store. Against a server of the environment
+  // (the sandbox) it is never read: that server gets its own keys, not the user's.
+  if (session.CertID().empty() && qEnvironmentVariableIsEmpty("VIRELO_EBAY_BASE_URL"))
+    session.SetCertID(ReadCertId(TkivIniFile(iniFileName)).toStdString());
   ApplyEnvironment(session);
   for (const std::string& secret : {session.AppID(), session.DevID(), session.CertID(), session.Token()})
     RegisterSecret(QString::fromStdString(secret));

@@ -1,7 +1,10 @@
 #include "ebaykit/ebay_browse.h"
 
 #include <algorithm>
+#include <thread>
 
+#include "ebaykit/ebay_browse_retry.h"
+#include "ebaykit/ebay_curl_http_layer.h"
 #include "ebaykit/ebay_json.h"
 
 namespace {
@@ -9,8 +12,19 @@ namespace {
 // Room after the body that the JSON reader may look into.
 constexpr size_t kJsonPadding = 64;
 
-// The status eBay answers a missing, expired or refused token with.
-bool IsAuthenticationFailure(const TXenoError& err) { return err.EType == xekTransport && err.ECode == "401"; }
+// Waits `pause`, or less when the call is aborted meanwhile (false then).
+bool Wait(std::chrono::milliseconds pause, const TXenoAbortFlag& abort) {
+  constexpr std::chrono::milliseconds kStep{20};
+  for (auto waited = std::chrono::milliseconds(0); waited < pause && !abort; waited += kStep)
+    std::this_thread::sleep_for(std::min(kStep, pause - waited));
+  return !abort;
+}
+
+// The answer's Retry-After; only the curl transport reads the response headers.
+int RetryAfterSeconds(TeBayHTTPLayer& layer) {
+  const auto* curl = dynamic_cast<const TeBayCurlHTTPLayer*>(&layer);
+  return curl ? curl->RetryAfterSeconds() : -1;
+}
 
 }  // namespace
 
@@ -104,7 +118,9 @@ bool TeBayBrowse::SendSearch(const std::string& token) {
   layer.RequestHeaderList().insert(layer.RequestHeaderList().begin(), "Authorization: Bearer " + token);
   layer.RequestStream().clear();
   FXMLRequestStream = url;  // what was asked for; the token is not part of it
-  return SendRequest(url, "GET");
+  // One attempt at a time: DoCall decides by the answer whether to ask again.
+  const TeBayHTTP& http = *HTTP();
+  return layer.Call(url, "GET", http.Compression(), http.TimeOut(), 1, FErr, &FAbort) && !FAbort;
 }
 
 bool TeBayBrowse::DoCall() {
@@ -112,21 +128,29 @@ bool TeBayBrowse::DoCall() {
   SetRequestType("search");
   FResponseBody.clear();
   HTTPLayer().SetReadErrorBody(true);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  const int attempts = HTTP()->Retries();
+  bool renewed = false;
+  TBrowseRetry next;
+  for (int attempt = 1;; ++attempt) {
     std::string token;
     if (!EnsureToken(token)) return false;
     const bool sent = SendSearch(token);
     token.assign(token.size(), '\0');
     if (sent) return ReadPage();
     if (FAbort) return false;
-    // A token eBay no longer accepts is fetched once more, and the page asked for again.
-    if (attempt == 0 && IsAuthenticationFailure(FErr)) {
+    next = BrowseRetryRule().Next(FErr, attempt, attempts, RetryAfterSeconds(HTTPLayer()), renewed);
+    if (next.Step == TBrowseRetryStep::RenewToken) {
+      // A token eBay no longer accepts is fetched once more, and the page asked for again.
       FToken.Invalidate();
+      renewed = true;
+      --attempt;
       continue;
     }
-    break;
+    if (next.Step != TBrowseRetryStep::Repeat) break;
+    if (!Wait(next.Pause, FAbort)) return false;
   }
   ReadErrorBody();
+  if (next.Step == TBrowseRetryStep::DailyLimit) FErr.Set(xeEbayError, "Too many requests", kBrowseDailyLimitCode);
   return false;
 }
 

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -302,6 +303,7 @@ struct TExchange {
   std::string Compressed;       // a gzip body as it came
   TPhase Phase = TPhase::Connecting;
   long Status = 0;  // of the final response, once its header block is complete
+  int RetryAfter = -1;  // its Retry-After in seconds; -1: none, or a date
   bool TooLarge = false;  // the body passed kMaxBody; the transfer was stopped
   bool EncodingSeen = false;
   bool Gzip = false;  // Content-Encoding is exactly "gzip"
@@ -318,15 +320,24 @@ struct TExchange {
     if (Phase == TPhase::Reading) return true;  // trailers after the body
     if (line.starts_with("HTTP/")) {            // a status line: a new header block begins
       EncodingSeen = Gzip = false;
+      RetryAfter = -1;
       return true;
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return !xeno::Trim(line).empty() || EndOfHeaders();
+    if (xeno::SameText(xeno::Trim(line.substr(0, colon)), "Retry-After")) ReadRetryAfter(xeno::TrimView(line.substr(colon + 1)));
     if (!EncodingSeen && xeno::SameText(xeno::Trim(line.substr(0, colon)), "Content-Encoding")) {
       EncodingSeen = true;
       Gzip = xeno::Trim(line.substr(colon + 1)) == "gzip";
     }
     return true;
+  }
+
+  // Delay-seconds only; an HTTP date is left unread.
+  void ReadRetryAfter(std::string_view value) {
+    int seconds = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    RetryAfter = ec == std::errc() && end == value.data() + value.size() && seconds >= 0 ? seconds : -1;
   }
 
   // false when the final status is known and not 200, or its body announces itself too large.
@@ -552,6 +563,7 @@ bool TeBayCurlHTTPLayer::Attempt(const std::string& url, const std::string& meth
   FMulti->AbortRequested.store(false);
   FResponseStream.clear();
   FErrorStream.clear();
+  FRetryAfter = -1;
   err.Set(xeHttpLayer);
   bool ok = false;
   try {
@@ -590,6 +602,7 @@ bool TeBayCurlHTTPLayer::RunAttempt(const std::string& url, const std::string& m
 
   bool aborted = false;
   rc = FMulti->Run(ex, timeoutSec, abort, aborted);
+  FRetryAfter = ex.RetryAfter;
   if (ex.Failure) std::rethrow_exception(ex.Failure);
   if (aborted || XenoAborted(abort)) return false;
   return FinishAttempt(ex, rc, err, abort);

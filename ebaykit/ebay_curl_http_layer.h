@@ -21,6 +21,9 @@ class TeBayCurlHTTPLayer : public TeBayHTTPLayer {
             TXenoAbortFlag* abort) override;
   void Abort() override;
 
+  // The Retry-After of the last attempt's answer in seconds; negative when it named none (or a date).
+  int RetryAfterSeconds() const { return FRetryAfter; }
+
  private:
   struct TMulti;  // the curl multi handle and the abort request of Abort
 
@@ -30,4 +33,5 @@ class TeBayCurlHTTPLayer : public TeBayHTTPLayer {
                   uint16_t timeoutSec, TXenoError& err, TXenoAbortFlag* abort);
 
   std::unique_ptr<TMulti> FMulti;
+  int FRetryAfter = -1;
 };

@@ -243,6 +243,28 @@ void ReadSummaries(element v, const TCategoryLookup& categories, platform::TDate
   }
 }
 
+void ReadWarnings(element v, std::vector<TBrowseWarning>& warnings) {
+  for (const element entry : Array(v)) {
+    TBrowseWarning& w = warnings.emplace_back();
+    for (const auto [key, value] : Object(entry)) {
+      if (key == "errorId") {
+        if (const auto n = Number(value)) w.Code = std::to_string(static_cast<int64_t>(*n));
+      } else if (key == "message") {
+        w.Message = Text(value);
+      } else if (key == "parameters") {
+        for (const element p : Array(value)) {
+          std::string name, text;
+          for (const auto [pk, pv] : Object(p)) {
+            if (pk == "name") name = Text(pv);
+            else if (pk == "value") text = Text(pv);
+          }
+          w.Parameters.emplace_back(std::move(name), std::move(text));
+        }
+      }
+    }
+  }
+}
+
 int64_t Count(element v) {
   const auto n = Number(v);
   return n ? static_cast<int64_t>(*n) : 0;
@@ -302,6 +324,8 @@ bool ReadBrowsePage(const std::string& body, const TCategoryLookup& categories, 
       else if (key == "offset") page.Offset = Count(value);
       else if (key == "limit") page.Limit = Count(value);
       else if (key == "itemSummaries") ReadSummaries(value, categories, nowLocal, timeZoneBias, page);
+      else if (key == "next") page.HasNext = !View(value).empty();
+      else if (key == "warnings") ReadWarnings(value, page.Warnings);
     }
     return true;
   } catch (const simdjson::simdjson_error& e) {

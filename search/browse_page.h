@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "search/browse_warnings.h"
 #include "search/result_ingestion.h"
 #include "search/result_row.h"
 
 struct TBrowsePage {
-  int64_t Total = 0;   // listings the search found on the server
+  int64_t Total = 0;   // listings the search found on the server: eBay's estimate, not a page count
   int64_t Offset = 0;  // of this page
   int64_t Limit = 0;
   int Listings = 0;    // item summaries on this page, with or without a usable item number
   std::vector<TResultRow> Rows;  // one per item summary with an item number, in page order
+  bool HasNext = false;  // the answer names a next page; without it the result set ends here
+  std::vector<TBrowseWarning> Warnings;
 };
 
 // The listing type code of a Browse listing's buying options: an auction that can also be bought

@@ -21,10 +21,10 @@ H ServerIf(bool set) { return set ? H::Server : H::Unused; }
 
 // Browse returns only fixed-price listings unless the buying options say otherwise.
 void ApplyBuyingOptions(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
-  // "Sofortkaufen" takes auctions with Buy It Now too: both options are asked for, and the rows
-  // keep the listings that can be bought at once.
+  // "Sofortkaufen": eBay lists an auction whose Buy It Now is still open with FIXED_PRICE among its
+  // options, so FIXED_PRICE alone finds everything that can be bought at once.
   static const char* const kOptions[] = {"{AUCTION|FIXED_PRICE|BEST_OFFER|CLASSIFIED_AD}", "{AUCTION}",
-                                         "{FIXED_PRICE|AUCTION}", "{FIXED_PRICE|AUCTION}"};
+                                         "{FIXED_PRICE}", "{FIXED_PRICE}"};
   const int type = m.ItemType >= 0 && m.ItemType < 4 ? m.ItemType : 0;
   const QString options = type == 0 && m.BestOfferOnly ? QStringLiteral("{BEST_OFFER}") : QString::fromLatin1(kOptions[type]);
   q.Filters << QStringLiteral("buyingOptions:") + options;
@@ -106,7 +106,7 @@ void ApplyPostalCode(const TSearchMask& m, const TRequestContext&, TBrowseQuery&
 }
 
 void ApplySellers(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
-  q.Filters << QStringLiteral("sellers:{%1}").arg(SplitSellerList(m.Seller).join('|'));
+  q.Filters << QStringLiteral("sellers:{%1}").arg(SplitSellerList(m.Seller).mid(0, kBrowseMaxSellers).join('|'));
 }
 
 QStringList ExcludedSellers(const TSearchMask& m, const QStringList& global) {
@@ -117,9 +117,29 @@ QStringList ExcludedSellers(const TSearchMask& m, const QStringList& global) {
   return excluded;
 }
 
+// eBay takes 250 names per seller filter (more is refused with 12032); the rest are left out of
+// the rows.
 void ApplyExcludedSellers(const TSearchMask& m, const TRequestContext& c, TBrowseQuery& q) {
   const QStringList excluded = ExcludedSellers(m, c.GlobalExclusions);
-  if (!excluded.isEmpty()) q.Filters << QStringLiteral("excludeSellers:{%1}").arg(excluded.join('|'));
+  if (!excluded.isEmpty()) q.Filters << QStringLiteral("excludeSellers:{%1}").arg(excluded.mid(0, kBrowseMaxSellers).join('|'));
+}
+
+// The marketplaces where eBay knows a seller's account type (its Seller type's sellerAccountType).
+bool SellerTypeKnownOn(const TSearchMask& m) {
+  static const QStringList kMarketplaces = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                            "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+  return kMarketplaces.contains(BrowseMarketplaceId(MarketplaceGlobalId(m.Plattform)));
+}
+
+H SellerTypeHandling(const TSearchMask& m) {
+  if (m.SellerBusinessType != 1 && m.SellerBusinessType != 2) return H::Unused;
+  return SellerTypeKnownOn(m) ? H::Server : H::NotHonoured;
+}
+
+// A seller list longer than eBay takes is cut; the seller box cannot be served in full then.
+H SellersHandling(const TSearchMask& m) {
+  if (m.Seller.isEmpty()) return H::Unused;
+  return SplitSellerList(m.Seller).size() > kBrowseMaxSellers ? H::NotHonoured : H::Server;
 }
 
 void ApplySellerType(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
@@ -158,9 +178,9 @@ const std::vector<TBrowseFieldRule>& BrowseFieldRules() {
       {"CbxCountry",            "Land",                                        [](const TSearchMask& m) { return ServerIf(m.LocatedIn || m.AvailableIn); },    nullptr},  // with the two boxes
       {"EdtPostalCode",         "PLZ",                                         [](const TSearchMask& m) { return ServerIf(!m.PostalCode.isEmpty()); },         ApplyPostalCode},
       {"EdtMaxDistance",        "Umkreis",                                     [](const TSearchMask& m) { return m.MaxDistance.isEmpty() ? H::Unused : m.LocalPickUpOnly ? H::Server : H::NotHonoured; }, nullptr},  // pick-up radius
-      {"CbxSeller",             "Verkäufer",                                   [](const TSearchMask& m) { return ServerIf(!m.Seller.isEmpty()); },             ApplySellers},
+      {"CbxSeller",             "Verkäufer (mehr als 250)",                    SellersHandling,                                                                ApplySellers},
       {"CbxExcludeSeller",      "Ausschließen",                                ExclusionHandling,                                                              ApplyExcludedSellers},  // and the global list
-      {"CbxSellerBusinessType", "Verkäufertyp",                                [](const TSearchMask& m) { return ServerIf(m.SellerBusinessType == 1 || m.SellerBusinessType == 2); }, ApplySellerType},
+      {"CbxSellerBusinessType", "Verkäufertyp",                                SellerTypeHandling,                                                             ApplySellerType},
       {"ChkTopRatedSellerOnly", "Nur Verkäufer mit Top-Bewertung",             [](const TSearchMask& m) { return m.TopRatedSellerOnly ? H::Rows : H::Unused; }, nullptr},
       {"EdtFeedbackScoreMin",   "Bewertungspunkte mindestens",                 [](const TSearchMask& m) { return IsInteger(m.FeedbackScoreMin) ? H::Rows : H::Unused; }, nullptr},
       {"EdtMinQuantity",        "Verfügbare Menge",                            [](const TSearchMask& m) { return IsInteger(m.MinQuantity) ? H::NotHonoured : H::Unused; }, nullptr},
@@ -175,6 +195,9 @@ bool TBrowseRowFilter::Accepts(const TResultRow& row) const {
   if (TopRatedSellerOnly && row.TopRatedSeller != "Y") return false;
   if (BestOfferOnly && row.BestOfferEnabled != "Y") return false;
   if (BuyItNowOnly && row.ListingType != 1 && row.ListingType != 3 && row.ListingType != 4) return false;
+  if (!ExcludedSellers.isEmpty() && row.SellerUserName &&
+      ExcludedSellers.contains(QString::fromStdString(*row.SellerUserName).toLower()))
+    return false;
   return true;
 }
 
@@ -188,8 +211,13 @@ TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestC
     // The buying options are always sent (shop listings fall back to fixed price), and the
     // global exclusion list applies to every search, also with an empty exclusion box.
     const bool always = rule.Apply == ApplyBuyingOptions || rule.Apply == ApplyExcludedSellers;
-    if (rule.Apply && (handling == H::Server || always)) rule.Apply(mask, context, query);
+    // The first 250 of a longer seller list are still asked for.
+    const bool cut = rule.Apply == ApplySellers && handling == H::NotHonoured;
+    if (rule.Apply && (handling == H::Server || always || cut)) rule.Apply(mask, context, query);
   }
+  const QStringList excluded = ExcludedSellers(mask, context.GlobalExclusions);
+  for (qsizetype i = kBrowseMaxSellers; i < excluded.size(); ++i)
+    plan.RowFilter.ExcludedSellers.insert(excluded[i].toLower());
   if (mask.BestOfferOnly && mask.ItemType != 0) plan.RowFilter.BestOfferOnly = true;
   plan.RowFilter.BuyItNowOnly = mask.ItemType == 2 || mask.ItemType == 3;
   plan.RowFilter.TopRatedSellerOnly = mask.TopRatedSellerOnly;
@@ -199,6 +227,8 @@ TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestC
   if (!query.Q.isEmpty()) r.SetParam("q", query.Q.toStdString());
   if (!query.CategoryIds.isEmpty()) r.SetParam("category_ids", query.CategoryIds.toStdString());
   if (!query.Filters.isEmpty()) r.SetParam("filter", query.Filters.join(',').toStdString());
+  // The item's city comes only with EXTENDED; MATCHING_ITEMS keeps the listings themselves.
+  r.SetParam("fieldgroups", "MATCHING_ITEMS,EXTENDED");
   r.SetParam("limit", std::to_string(kBrowsePageSize));
   r.SetParam("offset", "0");
   r.MarketplaceId = query.MarketplaceId.toStdString();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -17,6 +18,8 @@
 // Listings per page and the most a search may read (offset + limit stays within it).
 inline constexpr int kBrowsePageSize = 200;
 inline constexpr int kBrowseMaxListings = 10000;
+// Names per sellers or excludeSellers filter.
+inline constexpr int kBrowseMaxSellers = 250;
 
 // How Browse serves a mask field.
 enum class TBrowseHandling {
@@ -53,6 +56,7 @@ struct TBrowseRowFilter {
   bool TopRatedSellerOnly = false;
   bool BestOfferOnly = false;
   bool BuyItNowOnly = false;  // fixed price, shop listings and auctions with Buy It Now
+  QSet<QString> ExcludedSellers;  // lower-case: the exclusions beyond what the filter takes
   bool Accepts(const TResultRow& row) const;
 };
 

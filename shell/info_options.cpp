@@ -19,12 +19,12 @@ QString SearchApiText(TSearchApi api) {
 }
 
 TSearchApi SearchApiFromText(const QString& text) {
-  return text == QLatin1String("Browse") ? TSearchApi::Browse : TSearchApi::Finding;
+  return text == QLatin1String("Finding") ? TSearchApi::Finding : TSearchApi::Browse;
 }
 
 TSearchApi ReadSearchApi(const TkivIniFile& ini) {
   return SearchApiFromText(
-      ini.ReadString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey), QStringLiteral("Finding")));
+      ini.ReadString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey), QStringLiteral("Browse")));
 }
 
 TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current) {
@@ -33,7 +33,9 @@ TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current) {
   options.TouchMode = ReadChoice(ini, "RadTouchMode", current.TouchMode);
   options.RibbonMode = ReadChoice(ini, "RadRibbonMode", current.RibbonMode);
   options.ExcludeSellers = SplitCommaText(ini.ReadString(kSection, QStringLiteral("EdtExcludeSellers"), QString()));
-  options.SearchApi = ReadSearchApi(ini);
+  options.SearchApi = ini.ValueExists(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey))
+                          ? ReadSearchApi(ini)
+                          : current.SearchApi;
   return options;
 }
 

@@ -17,9 +17,9 @@ enum class TSearchApi { Finding, Browse };
 
 // "Finding" or "Browse".
 QString SearchApiText(TSearchApi api);
-// Finding for every text but "Browse".
+// Browse for every text but "Finding": eBay switched the Finding API off in 2025.
 TSearchApi SearchApiFromText(const QString& text);
-// The stored choice of search service (Finding when none is stored).
+// The stored choice of search service (Browse when none is stored).
 TSearchApi ReadSearchApi(const TkivIniFile& ini);
 
 struct TInfoOptions {
@@ -27,7 +27,7 @@ struct TInfoOptions {
   int TouchMode = 0;                 // 0 desktop, 1 touch
   int RibbonMode = 0;                // 0 standard, 1 tablet
   QStringList ExcludeSellers;        // global seller exclusion list, one name per line
-  TSearchApi SearchApi = TSearchApi::Finding;
+  TSearchApi SearchApi = TSearchApi::Browse;
 
   bool operator==(const TInfoOptions&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/heap_tuning.h"
 #include "platform/timezone.h"
+#include "search/browse_refusals.h"
 #include "search/format_thousands.h"
 #include "search/marketplaces.h"
 #include "search/request_builder.h"
@@ -19,6 +20,13 @@ platform::TDateTime NowLocal() {
 }
 
 int IntOr(const TXWSDLInt* value, int fallback) { return value->IsNull() ? fallback : value->Value(); }
+
+// A top-level category of the cached tree.
+bool IsTopLevelCategory(const TCategoryTable& categories, int categoryId) {
+  if (categoryId == 0) return false;
+  const TCategoryRow* row = categories.Locate(std::to_string(categoryId));
+  return row && row->CategoryLevel == 1;
+}
 
 }  // namespace
 
@@ -75,6 +83,12 @@ void TSearchRun::StartFinding(const TSearchMask& mask, const TRequestContext& co
 
 void TSearchRun::StartBrowse(const TSearchMask& mask, const TRequestContext& context) {
   TeBayBrowse& browse = FDM.eBayBrowse;
+  if (const auto refusal = BrowseRefusal(mask, IsTopLevelCategory(FDM.QryCategories, mask.CategoryId))) {
+    FDM.Presenter().Show({TTaskKind::Error, refusal->Headline, refusal->Text});
+    if (FHooks.FocusControl) FHooks.FocusControl(refusal->FocusControl);
+    EnableControls(true);
+    return;
+  }
   TBrowseSearchPlan plan = BuildBrowseSearchPlan(mask, context);
   if (!plan.NotHonoured.isEmpty())
     FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("Nicht alle Sucheinstellungen werden berücksichtigt"),
@@ -212,7 +226,13 @@ void TSearchRun::BrowseSearchSuccess() {
     AfterEbayError();
     return;
   }
-  if (requestedOffset == 0 && !FirstPage(page.Total, page.Total > kBrowseMaxListings)) return;
+  if (requestedOffset == 0) {
+    // eBay's warnings of a page that is answered all the same: one message per search.
+    if (!page.Warnings.empty())
+      FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("eBay hat nicht alle Sucheinstellungen angewandt"),
+                            BrowseWarningsText(page.Warnings)});
+    if (!FirstPage(page.Total, page.Total > kBrowseMaxListings)) return;
+  }
   IngestBrowsePage(page);
   NextBrowsePageOrEnd(page, requestedOffset);
 }
@@ -235,9 +255,10 @@ void TSearchRun::IngestBrowsePage(const TBrowsePage& page) {
 
 void TSearchRun::NextBrowsePageOrEnd(const TBrowsePage& page, qint64 requestedOffset) {
   TeBayBrowse& browse = FDM.eBayBrowse;
-  // eBay lets a search read 10,000 listings at most: offset + limit never passes that.
+  // eBay's total is an estimate: the result set goes on as long as a page names a next one. A
+  // search reads 10,000 listings at most: offset + limit never passes that.
   const qint64 next = requestedOffset + kBrowsePageSize;
-  if (page.Listings > 0 && next < page.Total && next + kBrowsePageSize <= kBrowseMaxListings) {
+  if (page.Listings > 0 && page.HasNext && next + kBrowsePageSize <= kBrowseMaxListings) {
     browse.SearchRequest().SetParam("offset", std::to_string(next));
     if (!browse.Start()) AfterEbayError();
     return;

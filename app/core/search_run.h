@@ -35,7 +35,7 @@ class TSearchRun {
   // The global seller exclusion list of the settings, one seller per line.
   QStringList GlobalExclusions;
   // The eBay service the next search uses.
-  TSearchApi Api = TSearchApi::Finding;
+  TSearchApi Api = TSearchApi::Browse;
 
   void ActSearchExecute();
   void ActCancelExecute();
@@ -70,6 +70,6 @@ class TSearchRun {
   QString FPlattform;
   bool FRunning = false;
   int FProgress = 0;
-  TSearchApi FRunningApi = TSearchApi::Finding;
+  TSearchApi FRunningApi = TSearchApi::Browse;
   TBrowseRowFilter FBrowseRowFilter;
 };

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -22,6 +23,7 @@
 #include "app/main/picture_hand_over.h"
 #include "assistant/ui/frm_search_assistant.h"
 #include "categories/ui/frm_select_category.h"
+#include "data/session_config.h"
 #include "data/ui/frm_save_searches.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "pictures/picture_threads.h"
@@ -122,6 +124,10 @@ void TFrmMain::FormCreate() {
   ConnectFeatureHandlers();
   LoadSettings();
   FFrmInfo->LoadOptions();
+  const std::string identityUrl = FDMDB->eBaySession.IdentityUrl();
+  FFrmInfo->SetKeyCheck([identityUrl](const QString& appId, const QString& certId) {
+    return CheckEbayKeys(appId, certId, identityUrl);
+  });
   ApplyDisplayOptions();
 }
 
@@ -442,7 +448,29 @@ void TFrmMain::ActShowPDFExecute() { OpenUrl(QUrl::fromLocalFile(ManualFileName(
 void TFrmMain::ActShowHomepageExecute() { OpenUrl(QUrl(QString::fromUtf8(kHomepage))); }
 
 void TFrmMain::ActHelpInfoExecute(bool fromExclusionWarning) {
-  if (FFrmInfo->ActHelpInfoExecute(fromExclusionWarning)) ApplyDisplayOptions();
+  if (FFrmInfo->ActHelpInfoExecute(fromExclusionWarning)) ApplySettings();
+}
+
+void TFrmMain::ApplySettings() {
+  ApplyDisplayOptions();
+  // Keys entered in the dialog serve the next search; a token of the old keys is dropped.
+  ConfigureSession(FDMDB->eBaySession, IniFileName());
+  FDMDB->eBayBrowse.ApplicationToken().Invalidate();
+}
+
+void TFrmMain::AskForEbayKeys() {
+  const TeBaySession& session = FDMDB->eBaySession;
+  if (!EbayKeysMissing(QString::fromStdString(session.AppID()), QString::fromStdString(session.CertID()),
+                       FFrmInfo->SearchApi() == TSearchApi::Browse, !qEnvironmentVariableIsEmpty("VIRELO_EBAY_BASE_URL")))
+    return;
+  const TTaskMessage question{
+      TTaskKind::Confirmation, QStringLiteral("eBay-Schlüssel fehlen"),
+      QStringLiteral("Um eBay zu durchsuchen, braucht Virelo Ihre eBay-Schlüssel (App ID und Cert ID) aus dem "
+                     "eBay-Entwicklerprogramm. Ohne sie kann keine Suche gelingen.\n\n"
+                     "Möchten Sie die Einstellungen jetzt auf der Seite „eBay-Zugang“ öffnen?")};
+  if (!FPresenter->Ask(question)) return;
+  FFrmInfo->ShowPage(TFrmInfo::TPage::EbayZugang);
+  if (FFrmInfo->ActHelpInfoExecute()) ApplySettings();
 }
 
 void TFrmMain::ActCheckUpdateExecute() { CheckForUpdate(this, true); }
@@ -499,6 +527,8 @@ void TFrmMain::showEvent(QShowEvent* event) {
 
 void TFrmMain::FormShow() {
   LoadLayout();
+  // Without keys a search could only fail: the window says so first, once it has appeared.
+  QTimer::singleShot(0, this, [this] { AskForEbayKeys(); });
   // The silent check runs once the window has appeared.
   QueueWeeklyUpdateCheck(this, FFrmInfo->AutoCheckUpdates(), FDatLastUpdateCheck);
 }

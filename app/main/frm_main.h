@@ -75,6 +75,10 @@ class TFrmMain : public QMainWindow {
   void ActShowPDFExecute();
   void ActShowHomepageExecute();
   void ActHelpInfoExecute(bool searchSettingsPage = false);
+  // After the settings dialog was confirmed: display options and the session's keys.
+  void ApplySettings();
+  // The start message when eBay keys are missing, with the way to the page "eBay-Zugang".
+  void AskForEbayKeys();
   void ActCheckUpdateExecute();
   void ActLoadSearchExecute();
   void ActSaveSearchExecute();

@@ -21,3 +21,8 @@ QUrl HelpUrl(const QString& manualFolder, int helpContext) {
 }
 
 QString ManualFileName(const QString& manualFolder) { return manualFolder + QStringLiteral("virelo.pdf"); }
+
+bool EbayKeysMissing(const QString& appId, const QString& certId, bool browse, bool environmentServer) {
+  if (environmentServer) return false;
+  return appId.trimmed().isEmpty() || (browse && certId.trimmed().isEmpty());
+}

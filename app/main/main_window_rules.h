@@ -25,3 +25,8 @@ QString HelpFileName(const QString& manualFolder);
 QUrl HelpUrl(const QString& manualFolder, int helpContext);
 // The PDF manual in the manual's folder.
 QString ManualFileName(const QString& manualFolder);
+
+// True when a start should say that eBay keys are needed: the chosen service lacks its keys (the
+// Browse API the application and certificate key, Finding the application key) and no server of
+// the environment (the sandbox, VIRELO_EBAY_BASE_URL) brings keys of its own.
+bool EbayKeysMissing(const QString& appId, const QString& certId, bool browse, bool environmentServer);

@@ -179,9 +179,9 @@ void BM_BrowsePage200Document(benchmark::State& state) {
   for (auto _ : state) {
     auto searched = sandbox::SearchBrowse(listings, service.Data().Categories(), request, sandbox::NowMillis());
     sandbox::BrowseResult& result = std::get<sandbox::BrowseResult>(searched);
-    const sandbox::BrowsePage page{params, request, result.Total, std::move(result.Items)};
+    const sandbox::BrowsePage page{params, request, result.Total, result.Total, std::move(result.Items)};
     benchmark::DoNotOptimize(sandbox::WriteBrowseAnswer(
-        page, {listings, service.Data().Categories(), service.BaseUrl(), request.Pickup}, std::nullopt));
+        page, {listings, service.Data().Categories(), service.BaseUrl(), request.Pickup, request.Extended}, {}));
   }
 }
 

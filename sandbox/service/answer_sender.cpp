@@ -52,6 +52,8 @@ std::string EncodeBody(const httplib::Request& request, httplib::Response& respo
 void SendAnswer(const httplib::Request& request, httplib::Response& response, Answer answer,
                 const FaultSettings& faults) {
   response.status = answer.Status;
+  if (answer.Status != 200 && faults.RetryAfterSeconds >= 0)
+    response.set_header("Retry-After", std::to_string(faults.RetryAfterSeconds));
   const std::string contentType = answer.ContentType;
   auto body = std::make_shared<const std::string>(EncodeBody(request, response, std::move(answer), faults));
   if (body->empty()) return;

@@ -1,5 +1,6 @@
 #include "sandbox/service/browse_endpoint.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "sandbox/service/browse_request.h"
@@ -36,21 +37,27 @@ Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fa
   if (auto* error = std::get_if<BrowseError>(&read)) return Refusal(*error);
   if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedBrowseError(fault.ErrorId));
   const BrowseRequest& r = std::get<BrowseRequest>(read);
+  std::vector<BrowseError> warnings = r.Warnings;
   const MarketplaceListings& listings = *catalogue_.ForSite(r.Site->GlobalId);
   const std::string key = MatchKey(request, r);
   BrowseMatches matches = matches_.Find(key, now);
   if (!matches) {
     auto matched = MatchBrowse(listings, catalogue_.Categories(), r, now);
-    if (auto* error = std::get_if<BrowseError>(&matched)) return Refusal(*error);
+    if (auto* error = std::get_if<BrowseError>(&matched)) {
+      if (error->Status != 200) return Refusal(*error);
+      // An unknown seller or category of the engine: answered, but nothing matches it.
+      warnings.push_back(std::move(*error));
+      matched = std::vector<uint32_t>();
+    }
     matches = std::make_shared<const std::vector<uint32_t>>(std::move(std::get<std::vector<uint32_t>>(matched)));
-    matches_.Store(key, matches, now);
+    if (warnings.size() == r.Warnings.size()) matches_.Store(key, matches, now);
   }
   BrowseResult result = PageOfMatches(*matches, listings, r);
-  const BrowsePage page{request.params, r, result.Total, std::move(result.Items)};
-  std::optional<BrowseError> warning;
-  if (fault.Ack == AckFault::Kind::Warning) warning = InjectedBrowseError(fault.ErrorId);
-  const BrowseItemContext items{listings, catalogue_.Categories(), baseUrl, r.Pickup};
-  return {200, kJsonContentType, WriteBrowseAnswer(page, items, warning), true};
+  const int64_t total = std::max<int64_t>(0, result.Total + totalSkew_);
+  const BrowsePage page{request.params, r, total, result.Total, std::move(result.Items)};
+  if (fault.Ack == AckFault::Kind::Warning) warnings.push_back(InjectedBrowseError(fault.ErrorId));
+  const BrowseItemContext items{listings, catalogue_.Categories(), baseUrl, r.Pickup, r.Extended};
+  return {200, kJsonContentType, WriteBrowseAnswer(page, items, warnings), true};
 }
 
 }  // namespace sandbox

@@ -19,7 +19,10 @@ inline constexpr const char* kBrowseSearchPath = "/buy/browse/v1/item_summary/se
 
 class BrowseEndpoint {
  public:
-  BrowseEndpoint(const Catalogue& catalogue, const TokenIssuer& tokens) : catalogue_(catalogue), tokens_(tokens) {}
+  // `totalSkew` is added to the "total" of every answer (never below 0): eBay's total is an
+  // estimate, and a client must page by "next", which follows the listings actually there.
+  BrowseEndpoint(const Catalogue& catalogue, const TokenIssuer& tokens, int64_t totalSkew = 0)
+      : catalogue_(catalogue), tokens_(tokens), totalSkew_(totalSkew) {}
 
   // baseUrl: where the answer's page, item and picture addresses point ("http://host:port").
   // An injected failure answers with its error id in eBay's error shape, an injected warning adds
@@ -34,6 +37,7 @@ class BrowseEndpoint {
 
   const Catalogue& catalogue_;
   const TokenIssuer& tokens_;
+  int64_t totalSkew_ = 0;
   BrowseMatchCache matches_;
   std::atomic<long long> requests_{0};
 };

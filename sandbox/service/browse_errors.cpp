@@ -26,13 +26,17 @@ BrowseError MissingQuery() {
 }
 
 BrowseError InvalidFilterValue(std::string_view filterName) {
-  BrowseError error = Request(12002, "The " + std::string(filterName) +
-                                         " value is invalid. For the valid values, refer to the API call documentation.");
+  BrowseError error = Request(12002,
+                              "The " + std::string(filterName) +
+                                  " value is invalid. For the valid values, refer to the API call documentation.",
+                              200);
   error.Parameters.emplace_back("filterName", filterName);
   return error;
 }
 
-BrowseError InvalidSeller() { return Request(12003, "A seller 'username' provided in the request filters is invalid."); }
+BrowseError InvalidSeller() {
+  return Request(12003, "A seller 'username' provided in the request filters is invalid.", 200);
+}
 BrowseError NegativeOffset() { return Request(12004, "The 'offset' value cannot be negative."); }
 BrowseError OffsetNotInteger() { return Request(12005, "The 'offset' value must be an integer."); }
 BrowseError LimitOutOfRange() { return Request(12006, "The 'limit' value should be between 1 and 200 (inclusive)."); }
@@ -50,19 +54,46 @@ BrowseError OffsetNotMultipleOfLimit() {
 }
 
 BrowseError InvalidSort() {
-  return Request(12008, "The 'sort' value is invalid. For the valid values, refer to the API call documentation.");
+  return Request(12008, "The 'sort' value is invalid. For the valid values, refer to the API call documentation.", 200);
 }
 
-BrowseError InvalidCategoryIds() { return Request(12009, "The 'category_ids' query parameter is invalid."); }
+BrowseError InvalidCategoryIds() { return Request(12009, "The 'category_ids' query parameter is invalid.", 200); }
 
 BrowseError IncompletePickupFilters() {
   return Request(12010,
                  "There are four filters required for local pickup. 'pickupPostalCode','pickupCountry',"
-                 "'pickupRadiusUnit','pickupRadius'. One or more is missing or invalid.");
+                 "'pickupRadiusUnit','pickupRadius'. One or more is missing or invalid.",
+                 200);
 }
 
 BrowseError PriceWithoutCurrency() {
-  return Request(12012, "A valid 'price' filter and a valid 'priceCurrency' filter is necessary to filter based on price.");
+  return Request(12012, "A valid 'price' filter and a valid 'priceCurrency' filter is necessary to filter based on price.",
+                 200);
+}
+
+BrowseError SellerAccountTypesNotSupported(std::string_view marketplaceId, std::string_view supported) {
+  BrowseError error = Request(12014,
+                              "The 'sellerAccountTypes' filter is not supported for the marketplace " +
+                                  std::string(marketplaceId) + ". Valid marketplaces are: " + std::string(supported),
+                              200);
+  error.Category = "BUSINESS";
+  error.Parameters.emplace_back("marketplaceId", marketplaceId);
+  return error;
+}
+
+BrowseError InvalidFieldgroups(std::string_view fieldgroups) {
+  BrowseError error = Request(12016,
+                              "The 'fieldgroups' value " + std::string(fieldgroups) +
+                                  " is invalid. For the valid values, refer to the API call reference documentation",
+                              200);
+  error.Parameters.emplace_back("fieldgroups", fieldgroups);
+  return error;
+}
+
+BrowseError TooManySellers() {
+  return Request(12032,
+                 "The number of sellers in the filter has exceeded the limit. Please reduce the number of sellers to "
+                 "250 or fewer.");
 }
 
 BrowseError TopLevelCategoryBrowsing() {

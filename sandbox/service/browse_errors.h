@@ -1,6 +1,8 @@
 // Errors of the Browse API in eBay's JSON shape:
 //   {"errors":[{"errorId":…,"domain":…,"category":…,"message":…,"longMessage":…}]}
-// with the HTTP status eBay answers them with.
+// with the HTTP status eBay's contract lists them under. The codes it lists under 200 are no
+// refusals: the search is answered, without what the code names, and the entry goes into the
+// answer's "warnings".
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@
 namespace sandbox {
 
 struct BrowseError {
-  int Status = 400;
+  int Status = 400;  // 200: a warning of an answered search
   int ErrorId = 0;
   std::string Domain = "API_BROWSE";
   std::string Category = "REQUEST";
@@ -23,9 +25,9 @@ struct BrowseError {
 BrowseError InvalidAccessToken();
 // 400 12001: neither keywords nor a category.
 BrowseError MissingQuery();
-// 400 12002: a filter whose value the service cannot read ("price", "conditionIds", ...).
+// 200 12002: a filter whose value the service cannot read ("price", "conditionIds", ...).
 BrowseError InvalidFilterValue(std::string_view filterName);
-// 400 12003: a seller of the sellers filter that does not exist.
+// 200 12003: a seller of the sellers filter that does not exist.
 BrowseError InvalidSeller();
 // 400 12004, 12005, 12006, 12007, 12029, 12515: the paging values.
 BrowseError NegativeOffset();
@@ -34,14 +36,20 @@ BrowseError LimitOutOfRange();
 BrowseError LimitNotInteger();
 BrowseError OffsetBeyondLimit();
 BrowseError OffsetNotMultipleOfLimit();
-// 400 12008: a sort value the service does not know.
+// 200 12008: a sort value the service does not know.
 BrowseError InvalidSort();
-// 400 12009: a category id that is no number or names no category.
+// 200 12009: a category id that is no number or names no category.
 BrowseError InvalidCategoryIds();
-// 400 12010: local pick-up filters incomplete or invalid.
+// 200 12010: local pick-up filters incomplete or invalid.
 BrowseError IncompletePickupFilters();
-// 400 12012: a price range without a currency.
+// 200 12012: a price range without a currency.
 BrowseError PriceWithoutCurrency();
+// 200 12014: sellerAccountTypes on a marketplace where eBay does not know the account type.
+BrowseError SellerAccountTypesNotSupported(std::string_view marketplaceId, std::string_view supported);
+// 200 12016: a fieldgroups value the service does not know.
+BrowseError InvalidFieldgroups(std::string_view fieldgroups);
+// 400 12032: more than 250 names in a sellers or excludeSellers filter.
+BrowseError TooManySellers();
 // 409 12013: a top-level category without keywords.
 BrowseError TopLevelCategoryBrowsing();
 // 409 12019: a marketplace the service does not serve.

@@ -80,8 +80,10 @@ void WriteShipping(JsonWriter& json, const Listing& l) {
 
 void WriteLocation(JsonWriter& json, const Listing& l, const BrowseItemContext& c) {
   json.Key("itemLocation").BeginObject();
-  if (!l.PostalCode.empty()) json.Member("postalCode", l.PostalCode);
-  json.Member("country", l.Country).Member("city", l.Location).EndObject();
+  if (!l.PostalCode.empty()) json.Member("postalCode", MaskedPostalCode(l.PostalCode));
+  json.Member("country", l.Country);
+  if (c.Extended) json.Member("city", l.Location);
+  json.EndObject();
   if (!c.Pickup) return;
   const auto km = PostalDistanceKm(c.Pickup->Country, c.Pickup->PostalCode, l.Country, l.PostalCode);
   if (!km) return;
@@ -94,6 +96,15 @@ void WriteLocation(JsonWriter& json, const Listing& l, const BrowseItemContext& 
 }
 
 }  // namespace
+
+std::string MaskedPostalCode(std::string_view postalCode) {
+  std::string masked(postalCode);
+  for (size_t i = 3; i < masked.size(); ++i) {
+    const char c = masked[i];
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) masked[i] = '*';
+  }
+  return masked;
+}
 
 std::string RestItemId(const std::string& legacyItemId) { return "v1|" + legacyItemId + "|0"; }
 

@@ -16,7 +16,12 @@ struct BrowseItemContext {
   const CategoryTree& Tree;
   std::string BaseUrl;                // "http://host:port": pictures and item addresses
   const std::optional<PickupArea>& Pickup;  // set: each item tells its distance
+  bool Extended = false;  // fieldgroups EXTENDED: the city is told
 };
+
+// A postal code as eBay answers it: anonymised, the first three characters kept and every
+// further letter or digit replaced by "*" ("95125" becomes "951**").
+std::string MaskedPostalCode(std::string_view postalCode);
 
 // "v1|110000000001|0"
 std::string RestItemId(const std::string& legacyItemId);

@@ -58,11 +58,22 @@ Problem ReadPaging(const httplib::Params& params, BrowseRequest& request) {
   return std::nullopt;
 }
 
+// A problem eBay answers with status 200 becomes a warning; any other refuses the request.
+Problem WarnOrRefuse(Problem problem, BrowseRequest& request) {
+  if (!problem || problem->Status != 200) return problem;
+  request.Warnings.push_back(std::move(*problem));
+  return std::nullopt;
+}
+
 Problem ReadKeywordsAndCategories(const httplib::Params& params, BrowseRequest& request) {
   request.Search.Keywords = CutToCharacters(Param(params, "q"), kMaxQueryCharacters);
   const std::string categories = Param(params, "category_ids");
   for (const FilterField& field : SplitFilterFields(categories)) {
-    if (!field.Value.empty() || !ParseWholeNumber(field.Name)) return InvalidCategoryIds();
+    if (!field.Value.empty() || !ParseWholeNumber(field.Name)) {
+      request.Search.CategoryIds.clear();
+      request.Warnings.push_back(InvalidCategoryIds());
+      break;
+    }
     request.Search.CategoryIds.push_back(field.Name);
   }
   const bool blankQuery = request.Search.Keywords.find_first_not_of(' ') == std::string::npos;
@@ -76,10 +87,17 @@ class FilterReader {
   explicit FilterReader(BrowseRequest& request) : request_(request) {}
 
   Problem Read(std::string_view filter) {
-    for (const FilterField& field : SplitFilterFields(filter))
-      if (Problem problem = ReadField(field)) return problem;
-    if (Problem problem = ApplyPrice()) return problem;
-    if (Problem problem = ApplyPickup()) return problem;
+    for (const FilterField& field : SplitFilterFields(filter)) {
+      // A filter eBay cannot read is left out with a warning; its partial values go with it.
+      const size_t kept = request_.Search.ItemFilters.size(), conditions = conditions_.size();
+      if (Problem problem = ReadField(field)) {
+        request_.Search.ItemFilters.resize(kept);
+        conditions_.resize(conditions);
+        if (Problem refusal = WarnOrRefuse(std::move(problem), request_)) return refusal;
+      }
+    }
+    if (Problem problem = WarnOrRefuse(ApplyPrice(), request_)) return problem;
+    if (Problem problem = WarnOrRefuse(ApplyPickup(), request_)) return problem;
     if (!conditions_.empty()) Add("Condition", conditions_);
     return std::nullopt;
   }
@@ -199,6 +217,7 @@ class FilterReader {
   Problem ReadSellers(const std::string& name, const std::string& value, const char* engineName) {
     const auto sellers = ParseFilterSet(value);
     if (!sellers) return InvalidFilterValue(name);
+    if (sellers->size() > kMaxFilterSellers) return TooManySellers();
     Add(engineName, *sellers);
     return std::nullopt;
   }
@@ -232,6 +251,13 @@ class FilterReader {
   }
 
   Problem ReadSellerAccountTypes(const std::string& value) {
+    // eBay's Seller type names the marketplaces where an account type exists.
+    static constexpr std::string_view kSupported[] = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                                      "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+    const std::string_view site = BrowseIdOf(*request_.Site);
+    if (std::find(std::begin(kSupported), std::end(kSupported), site) == std::end(kSupported))
+      return SellerAccountTypesNotSupported(site, "EBAY_AT, EBAY_BE, EBAY_CH, EBAY_DE, EBAY_ES, EBAY_FR, EBAY_GB, "
+                                                  "EBAY_IE, EBAY_IT, EBAY_PL");
     const auto types = ParseFilterSet(value);
     if (!types) return InvalidFilterValue("sellerAccountTypes");
     bool business = false, individual = false;
@@ -283,6 +309,19 @@ class FilterReader {
   std::map<std::string, std::string> pickup_;
 };
 
+void ReadFieldgroups(const std::string& value, BrowseRequest& request) {
+  static constexpr std::string_view kKnown[] = {"ASPECT_REFINEMENTS", "BUYING_OPTION_REFINEMENTS",
+                                                "CATEGORY_REFINEMENTS", "CONDITION_REFINEMENTS",
+                                                "EXTENDED", "MATCHING_ITEMS", "FULL"};
+  for (const FilterField& group : SplitFilterFields(value)) {
+    if (!group.Value.empty() || std::find(std::begin(kKnown), std::end(kKnown), group.Name) == std::end(kKnown)) {
+      request.Warnings.push_back(InvalidFieldgroups(value));
+      continue;
+    }
+    if (group.Name == "EXTENDED" || group.Name == "FULL") request.Extended = true;
+  }
+}
+
 size_t CharacterCount(std::string_view text) {
   return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
@@ -308,10 +347,11 @@ std::variant<BrowseRequest, BrowseError> ReadBrowseRequest(const httplib::Params
   if (Problem problem = FilterReader(request).Read(Param(params, "filter"))) return *problem;
   if (request.Search.DescriptionSearch && CharacterCount(request.Search.Keywords) <= 1)
     return QueryTooShortForDescription();
+  ReadFieldgroups(Param(params, "fieldgroups"), request);
   const auto order = ParseResultOrder(Param(params, "sort"));
-  if (!order) return InvalidSort();
-  if (*order == ResultOrder::Distance && !request.Pickup) return IncompletePickupFilters();
-  request.Order = *order;
+  if (!order) request.Warnings.push_back(InvalidSort());  // answered in the default order
+  else if (*order == ResultOrder::Distance && !request.Pickup) request.Warnings.push_back(IncompletePickupFilters());
+  else request.Order = *order;
   return request;
 }
 

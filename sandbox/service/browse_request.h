@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "sandbox/buying_options.h"
 #include "sandbox/marketplaces.h"
@@ -29,6 +30,8 @@ struct PickupArea {
   bool Miles = false;  // the radius was given in miles; distances are answered in miles too
 };
 
+inline constexpr size_t kMaxFilterSellers = 250;  // per sellers or excludeSellers filter
+
 struct BrowseRequest {
   const Marketplace* Site = nullptr;
   SearchRequest Search;  // keywords, categories and item filters in the engine's terms
@@ -40,6 +43,9 @@ struct BrowseRequest {
   ResultOrder Order = ResultOrder::BestMatch;
   int Limit = kDefaultBrowseLimit;
   int Offset = 0;
+  bool Extended = false;  // fieldgroups names EXTENDED (or FULL): the item's city is answered
+  // What the request asked for that the service left out, answered as warnings (status 200).
+  std::vector<BrowseError> Warnings;
 };
 
 // The parameters eBay's answer repeats in its href, next and prev addresses, in this order.
@@ -47,7 +53,9 @@ inline constexpr const char* kEchoedParameters[] = {"q", "category_ids", "filter
 
 // Checks in eBay's order: the marketplace (header X-EBAY-C-MARKETPLACE-ID; a missing one is
 // refused, where eBay would take EBAY_US, so that a client that forgets it notices), limit and
-// offset, keywords or category, the filters, the sort order.
+// offset, keywords or category, the filters, the sort order. A value the contract answers with a
+// warning (12002, 12008, 12009, 12010, 12012, 12014, 12016) leaves its filter out and goes into
+// Warnings; the codes it lists under 400 and 409 refuse the request.
 std::variant<BrowseRequest, BrowseError> ReadBrowseRequest(const httplib::Params& params,
                                                            const std::string& marketplaceId);
 

@@ -17,9 +17,9 @@ std::string BrowsePageUrl(const std::string& baseUrl, const httplib::Params& par
 }
 
 std::string WriteBrowseAnswer(const BrowsePage& page, const BrowseItemContext& items,
-                              const std::optional<BrowseError>& warning) {
+                              const std::vector<BrowseError>& warnings) {
   const BrowseRequest& r = page.Request;
-  const int64_t reachable = std::min<int64_t>(page.Total, kMaxBrowseListings);
+  const int64_t reachable = std::min<int64_t>(page.Matches, kMaxBrowseListings);
   JsonWriter json;
   json.BeginObject()
       .Member("href", BrowsePageUrl(items.BaseUrl, page.Params, r.Limit, r.Offset))
@@ -34,9 +34,9 @@ std::string WriteBrowseAnswer(const BrowsePage& page, const BrowseItemContext& i
     for (const Listing* listing : page.Items) WriteItemSummary(json, *listing, items);
     json.EndArray();
   }
-  if (warning) {
+  if (!warnings.empty()) {
     json.Key("warnings").BeginArray();
-    WriteBrowseErrorEntry(json, *warning);
+    for (const BrowseError& warning : warnings) WriteBrowseErrorEntry(json, warning);
     json.EndArray();
   }
   return json.EndObject().Take();

@@ -97,6 +97,12 @@ const std::map<std::string, Option, std::less<>>& Options() {
       {"--slow-body", Valued([](ServiceOptions& o, const std::string& v) {
          return ReadNumber(v, 0, 60'000, o.Faults.SlowBodyMs);
        })},
+      {"--retry-after", Valued([](ServiceOptions& o, const std::string& v) {
+         return ReadNumber(v, 0, 86'400, o.Faults.RetryAfterSeconds);
+       })},
+      {"--browse-total-skew", Valued([](ServiceOptions& o, const std::string& v) {
+         return ReadNumber<int64_t>(v, -1'000'000, 1'000'000, o.BrowseTotalSkew);
+       })},
       {"--truncate-body", Flag([](CommandLine& c) { c.Options.Faults.TruncateBody = true; })},
       {"--invalid-xml", Flag([](CommandLine& c) { c.Options.Faults.InvalidXml = true; })},
       {"--broken-gzip", Flag([](CommandLine& c) { c.Options.Faults.BrokenGzip = true; })},
@@ -143,11 +149,14 @@ file.
                               OAuth token endpoint takes --app-id and --cert-id as client id and
                               secret
   --token-lifetime SECONDS    lifetime of the application access tokens (default 7200)
+  --browse-total-skew N       add N (may be negative) to the "total" of Browse answers, which eBay
+                              calls an estimate; "next" still follows the listings there are
   --print-credentials         print the accepted credentials and exit
 
 Faults (header X-Sandbox-Fault sets them for one request, see README):
   --fail-every N              answer every N-th request with the --fail-status (default 503)
-  --fail-status S
+  --fail-status S              e.g. 429 (too many requests) or 503
+  --retry-after S             answers other than 200 carry "Retry-After: S"
   --delay-ms N                wait N ms before answering
   --slow-body MS              trickle bodies in pieces of 256 bytes, MS ms apart
   --truncate-body             send half of the announced body, then close

@@ -35,6 +35,8 @@ bool ApplyValue(std::string_view name, int value, FaultSettings& faults) {
     faults.DelayMs = value;
   } else if (name == "slow") {
     faults.SlowBodyMs = value;
+  } else if (name == "retry-after") {
+    faults.RetryAfterSeconds = value;
   } else if (name == "warning") {
     faults.Ack = {AckFault::Kind::Warning, value};
   } else if (name == "failure") {

@@ -22,6 +22,7 @@ struct FaultSettings {
   int FailStatus = 503;
   int Status = 0;         // this request is answered with this HTTP status; 0: none
   int DelayMs = 0;        // pause before the answer's headers
+  int RetryAfterSeconds = -1;  // an answer other than 200 names this Retry-After; -1: none
   int SlowBodyMs = 0;     // the body is trickled in small pieces with this pause between them
   bool TruncateBody = false;     // half the announced body, then the connection closes
   bool InvalidXml = false;       // an XML or JSON answer cut off in the middle, sent whole
@@ -31,7 +32,7 @@ struct FaultSettings {
 };
 
 // Applies a fault text to `faults`: items separated by commas, each one of "status=S",
-// "delay=MS", "slow=MS", "truncate", "invalid-xml", "broken-gzip", "close", "warning=ID",
+// "delay=MS", "slow=MS", "retry-after=S", "truncate", "invalid-xml", "broken-gzip", "close", "warning=ID",
 // "failure=ID". Gives a message naming the first item it cannot read, nothing when all were read.
 std::optional<std::string> ApplyFaultText(std::string_view text, FaultSettings& faults);
 

@@ -43,7 +43,7 @@ SandboxService::SandboxService(ServiceOptions options)
       trading_(catalogue_.Categories(), options_.Credentials),
       tokens_(options_.TokenLifetimeSeconds),
       token_(tokens_, options_.Credentials),
-      browse_(catalogue_, tokens_),
+      browse_(catalogue_, tokens_, options_.BrowseTotalSkew),
       faults_(options_.Faults) {
   Route();
 }

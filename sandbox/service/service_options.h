@@ -25,6 +25,7 @@ struct ServiceOptions {
   std::string PadBody;  // not empty: served as the update file instead of the generated one
   SandboxCredentials Credentials = DefaultCredentials();
   FaultSettings Faults;
+  int64_t BrowseTotalSkew = 0;  // added to the Browse answers' total, which eBay calls an estimate
   int64_t TokenLifetimeSeconds = 7200;  // of the application access tokens; eBay's is two hours
   int Threads = 32;  // requests served at once; a kept-alive connection holds one while it waits
 };

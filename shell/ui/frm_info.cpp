@@ -1,25 +1,32 @@
 #include "shell/ui/frm_info.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/profile.h"
 #include "shell/comma_text.h"
+#include "shell/secret_store.h"
 #include "shell/maker_facts.h"
 #include "shell/manual_folder.h"
 #include "shell/project_globals.h"
@@ -70,6 +77,12 @@ QGroupBox* CreateChoice(const QString& name, const QString& caption, const QStri
   return box;
 }
 
+// The token service "Verbindung prüfen" asks unless the main window names the configured one.
+std::string DefaultIdentityUrl() {
+  const QByteArray base = qgetenv("VIRELO_EBAY_BASE_URL");
+  return (base.isEmpty() ? std::string("https://api.ebay.com") : base.toStdString()) + "/identity/v1/oauth2/token";
+}
+
 void Check(QButtonGroup* group, int id) {
   if (QAbstractButton* button = group->button(id)) button->setChecked(true);
 }
@@ -86,6 +99,10 @@ TFrmInfo::TFrmInfo(const QString& ebayApiVersions, QWidget* parent) : QDialog(pa
   FPages->addTab(CreateInfoPage(ebayApiVersions), QStringLiteral("Info"));
   FPages->addTab(CreateGeneralPage(), QStringLiteral("Allgemein"));
   FPages->addTab(CreateSearchPage(), QStringLiteral("Sucheinstellungen"));
+  FPages->addTab(CreateKeysPage(), QStringLiteral("eBay-Zugang"));
+  FKeyCheck = [](const QString& appId, const QString& certId) {
+    return CheckEbayKeys(appId, certId, DefaultIdentityUrl());
+  };
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -228,6 +245,109 @@ QWidget* TFrmInfo::CreateSearchPage() {
   return page;
 }
 
+QWidget* TFrmInfo::CreateKeysPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("TabEbayZugang"));
+  auto* group = new QGroupBox(QStringLiteral("eBay-Zugang"), page);
+  group->setObjectName(QStringLiteral("GrpEbayZugang"));
+
+  auto* where = new QLabel(QStringLiteral("Ihre Schlüssel (Production Keys) erhalten Sie kostenlos im "
+                                          "eBay-Entwicklerprogramm unter <a href=\"https://developer.ebay.com/my/keys\">"
+                                          "developer.ebay.com</a>."),
+                           group);
+  where->setObjectName(QStringLiteral("LblKeysWhere"));
+  where->setWordWrap(true);
+  where->setTextFormat(Qt::RichText);
+  where->setOpenExternalLinks(true);
+
+  FEdtAppId = new QLineEdit(group);
+  FEdtAppId->setObjectName(QStringLiteral("EdtAppId"));
+  FEdtCertId = new QLineEdit(group);
+  FEdtCertId->setObjectName(QStringLiteral("EdtCertId"));
+  FEdtCertId->setEchoMode(QLineEdit::Password);
+  auto* show = new QToolButton(group);
+  show->setObjectName(QStringLiteral("BtnShowCertId"));
+  show->setText(QStringLiteral("Anzeigen"));
+  show->setCheckable(true);
+  show->setToolTip(QStringLiteral("Cert ID im Klartext anzeigen"));
+  connect(show, &QToolButton::toggled, this, [this, show](bool visible) {
+    FEdtCertId->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+    show->setText(visible ? QStringLiteral("Verbergen") : QStringLiteral("Anzeigen"));
+  });
+  auto* certRow = new QHBoxLayout;
+  certRow->addWidget(FEdtCertId, 1);
+  certRow->addWidget(show);
+
+  FBtnCheckKeys = new QPushButton(QStringLiteral("Verbindung prüfen"), group);
+  FBtnCheckKeys->setObjectName(QStringLiteral("BtnCheckKeys"));
+  FBtnCheckKeys->setAutoDefault(false);
+  connect(FBtnCheckKeys, &QPushButton::clicked, this, &TFrmInfo::CheckKeys);
+  FLblKeyCheck = new QLabel(group);
+  FLblKeyCheck->setObjectName(QStringLiteral("LblKeyCheck"));
+  FLblKeyCheck->setWordWrap(true);
+  auto* checkRow = new QHBoxLayout;
+  checkRow->addWidget(FBtnCheckKeys, 0, Qt::AlignTop);
+  checkRow->addWidget(FLblKeyCheck, 1);
+
+  FLblSecretFallback = new QLabel(SettingsFileFallbackText(), group);
+  FLblSecretFallback->setObjectName(QStringLiteral("LblSecretFallback"));
+  FLblSecretFallback->setWordWrap(true);
+  FLblSecretFallback->setVisible(false);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("App ID (Client ID):"), FEdtAppId);
+  form->addRow(QStringLiteral("Cert ID (Client Secret):"), certRow);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(where);
+  layout->addLayout(form);
+  layout->addLayout(checkRow);
+  layout->addWidget(FLblSecretFallback);
+  auto* pageLayout = new QVBoxLayout(page);
+  pageLayout->addWidget(group);
+  pageLayout->addStretch(1);
+  return page;
+}
+
+TEbayKeys TFrmInfo::EbayKeys() const { return {FEdtAppId->text().trimmed(), FEdtCertId->text().trimmed()}; }
+
+void TFrmInfo::LoadKeys(const TkivIniFile& ini) {
+  bool storeAvailable = true;
+  const TEbayKeys keys = ReadEbayKeys(ini, &storeAvailable);
+  FEdtAppId->setText(keys.AppId);
+  FEdtCertId->setText(keys.CertId);
+  FLblSecretFallback->setVisible(!storeAvailable);
+  if (!FCheckingKeys) FLblKeyCheck->clear();
+}
+
+void TFrmInfo::CheckKeys() {
+  if (FCheckingKeys) return;
+  FCheckingKeys = true;
+  FBtnCheckKeys->setEnabled(false);
+  FLblKeyCheck->setText(QStringLiteral("Verbindung wird geprüft..."));
+  const TEbayKeys keys = EbayKeys();
+  // The token request may take the network's time: it runs on a thread of its own, and its
+  // outcome comes back through the event loop (not at all when the dialog is gone by then).
+  QPointer<TFrmInfo> self(this);
+  QThread* worker = QThread::create([self, check = FKeyCheck, keys] {
+    const TKeyCheckOutcome outcome = check(keys.AppId, keys.CertId);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, outcome] {
+          if (self) self->KeyCheckDone(outcome.Accepted, outcome.Text);
+        },
+        Qt::QueuedConnection);
+  });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start();
+}
+
+void TFrmInfo::KeyCheckDone(bool accepted, const QString& text) {
+  FCheckingKeys = false;
+  FBtnCheckKeys->setEnabled(true);
+  FLblKeyCheck->setText(text);
+  FLblKeyCheck->setProperty("accepted", accepted);
+}
+
 bool TFrmInfo::AutoCheckUpdates() const { return FChkAutoCheckUpdates->isChecked(); }
 int TFrmInfo::TouchMode() const { return FRadTouchMode->checkedId(); }
 int TFrmInfo::RibbonMode() const { return FRadRibbonMode->checkedId(); }
@@ -252,14 +372,20 @@ void TFrmInfo::LoadOptions() { LoadOptions(TkivIniFile(IniFileName())); }
 
 // Keys missing from the file give the design state (not the controls' present state), so that
 // cancelling the dialog also drops changes to options that were never stored.
-void TFrmInfo::LoadOptions(const TkivIniFile& ini) { SetOptions(ReadOptions(ini, TInfoOptions())); }
+void TFrmInfo::LoadOptions(const TkivIniFile& ini) {
+  SetOptions(ReadOptions(ini, TInfoOptions()));
+  LoadKeys(ini);
+}
 
 void TFrmInfo::SaveOptions() {
   TkivIniFile ini(IniFileName());
   SaveOptions(ini);
 }
 
-void TFrmInfo::SaveOptions(TkivIniFile& ini) const { WriteOptions(ini, Options()); }
+void TFrmInfo::SaveOptions(TkivIniFile& ini) const {
+  WriteOptions(ini, Options());
+  WriteEbayKeys(ini, IniFileName(), EbayKeys());
+}
 
 bool TFrmInfo::ActHelpInfoExecute(bool fromExclusionWarning) {
   if (fromExclusionWarning) ShowPage(TPage::Sucheinstellungen);

@@ -1,6 +1,6 @@
-// TFrmInfo: the settings dialog "Info/Einstellungen" with the pages "Info", "Allgemein" and
-// "Sucheinstellungen". The main window creates it once and keeps it for the run; its controls hold
-// the options that the rest of the program reads.
+// TFrmInfo: the settings dialog "Info/Einstellungen" with the pages "Info", "Allgemein",
+// "Sucheinstellungen" and "eBay-Zugang" (the user's eBay keys). The main window creates it once
+// and keeps it for the run; its controls hold the options that the rest of the program reads.
 //
 //   FrmInfo = new TFrmInfo(EbayApiVersionsText(DMDB->eBayFinding, DMDB->eBayTrading), this);
 //   FrmInfo->LoadOptions();                         // start-up, after LoadSettings
@@ -9,7 +9,8 @@
 //   FrmInfo->AutoCheckUpdates(); FrmInfo->TouchMode(); FrmInfo->RibbonMode();
 //   FrmInfo->ExcludeSellerLines(); FrmInfo->SearchApi();
 //
-// Confirming with "OK" writes the options (section "Options", and SearchApi of "eBaySession");
+// Confirming with "OK" writes the options (section "Options", and SearchApi of "eBaySession") and
+// the eBay keys (App ID to the settings file, Cert ID to the desktop's secret store);
 // any other close reads them back, which drops the changes. IniFileName must be set before the
 // dialog is created (the "Daten:" link shows its folder).
 #pragma once
@@ -17,11 +18,16 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
+#include "shell/ebay_key_check.h"
+#include "shell/ebay_keys.h"
 #include "shell/info_options.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -31,7 +37,9 @@ class TFrmInfo : public QDialog {
   Q_OBJECT
 
  public:
-  enum class TPage { Info, Allgemein, Sucheinstellungen };
+  enum class TPage { Info, Allgemein, Sucheinstellungen, EbayZugang };
+  // What "Verbindung prüfen" runs (on a worker thread) with the keys as typed.
+  using TKeyCheck = std::function<TKeyCheckOutcome(const QString& appId, const QString& certId)>;
   static constexpr int kHelpContext = 3;
 
   explicit TFrmInfo(const QString& ebayApiVersions, QWidget* parent = nullptr);
@@ -42,6 +50,8 @@ class TFrmInfo : public QDialog {
   int RibbonMode() const;  // 0 standard, 1 tablet
   QStringList ExcludeSellerLines() const;
   TSearchApi SearchApi() const;
+  // The keys as typed.
+  TEbayKeys EbayKeys() const;
   TInfoOptions Options() const;
   void SetOptions(const TInfoOptions& options);
 
@@ -60,6 +70,12 @@ class TFrmInfo : public QDialog {
   void accept() override;
 
   void ShowPage(TPage page);
+  // Replaces the check of "Verbindung prüfen" (the main window's knows the configured token
+  // service; the default asks eBay's, or the sandbox's of VIRELO_EBAY_BASE_URL).
+  void SetKeyCheck(TKeyCheck check) { FKeyCheck = std::move(check); }
+  // Starts the check as the button does; the outcome arrives in LblKeyCheck.
+  void CheckKeys();
+  bool IsCheckingKeys() const { return FCheckingKeys; }
   TPage CurrentPage() const;
   // "Virelo", for the main window's caption.
   QString ProductName() const;
@@ -73,11 +89,14 @@ class TFrmInfo : public QDialog {
   void LblMailClick();
   void ImgLogoClick();
   void BtnHelpClick();
+  void KeyCheckDone(bool accepted, const QString& text);
 
  private:
   QWidget* CreateInfoPage(const QString& ebayApiVersions);
   QWidget* CreateGeneralPage();
   QWidget* CreateSearchPage();
+  QWidget* CreateKeysPage();
+  void LoadKeys(const TkivIniFile& ini);
   TUrlLbl* CreatePathLink(const QString& name, const QString& folder, QWidget* parent);
 
   QTabWidget* FPages = nullptr;
@@ -87,4 +106,11 @@ class TFrmInfo : public QDialog {
   QButtonGroup* FRadRibbonMode = nullptr;
   QButtonGroup* FRadSearchApi = nullptr;
   QPlainTextEdit* FEdtExcludeSellers = nullptr;
+  QLineEdit* FEdtAppId = nullptr;
+  QLineEdit* FEdtCertId = nullptr;
+  QPushButton* FBtnCheckKeys = nullptr;
+  QLabel* FLblKeyCheck = nullptr;
+  QLabel* FLblSecretFallback = nullptr;
+  TKeyCheck FKeyCheck;
+  bool FCheckingKeys = false;
 };

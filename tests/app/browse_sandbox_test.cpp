@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cctype>
 #include <functional>
 #include <map>
 
 #include "app/core/search_run.h"
+#include "ebaykit/ebay_browse_retry.h"
 #include "case_name.h"
 #include "sandbox_fixture.h"
 #include "search/countries.h"
@@ -54,6 +56,16 @@ struct THarness {
   }
 };
 
+// eBay anonymises postal codes in Browse answers ("95125" comes as "951**"); the sandbox keeps
+// the first three characters.
+std::optional<std::string> EbayMasked(const std::optional<std::string>& code) {
+  if (!code) return code;
+  std::string masked = *code;
+  for (size_t i = 3; i < masked.size(); ++i)
+    if (std::isalnum(static_cast<unsigned char>(masked[i]))) masked[i] = '*';
+  return masked;
+}
+
 struct MaskCase {
   const char* Name;
   std::function<void(TSearchMask&)> Change;
@@ -96,7 +108,8 @@ TEST_P(BothServices, GiveTheSameRows) {
     EXPECT_EQ(b.FeedbackScore, f.FeedbackScore) << nr;
     EXPECT_EQ(b.Condition, f.Condition) << nr;
     EXPECT_EQ(b.Land, f.Land) << nr;
-    EXPECT_EQ(b.PostalCode, f.PostalCode) << nr;
+    EXPECT_EQ(b.PostalCode, EbayMasked(f.PostalCode)) << nr;
+    EXPECT_EQ(b.Location, f.Location) << nr << ": the city, asked for with EXTENDED";
     EXPECT_EQ(b.EndTime, f.EndTime) << nr;
     EXPECT_EQ(b.Category, f.Category) << nr;
     EXPECT_EQ(b.CategoryPath, f.CategoryPath) << nr;
@@ -116,6 +129,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"EndsWithinTwoDays", [](TSearchMask& m) { m.EndDate = 12; }},
                       MaskCase{"FeedbackOnTheRows", [](TSearchMask& m) { m.FeedbackScoreMin = "500"; }}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return CaseName(info.param.Name); });
+
+// "Sofortkaufen" asks FIXED_PRICE alone: an auction keeps it while its Buy It Now is open, so
+// Browse finds what Finding finds, less the auctions whose first bid withdrew Buy It Now.
+TEST(BrowseSandbox, BuyItNowFindsWhatCanBeBoughtAtOnce) {
+  THarness h(TSandboxFixture::Small(700));
+  h.Mask.ItemType = 2;
+  h.Search(TSearchApi::Finding);
+  const auto finding = h.Snapshot();
+  h.Search(TSearchApi::Browse);
+  const auto browse = h.Snapshot();
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+  ASSERT_FALSE(browse.empty());
+  int auctionsWithBuyItNow = 0;
+  size_t onlyBrowse = 0;  // Finding hides what it takes for duplicates; Browse has no such filter
+  for (const auto& [nr, b] : browse) {
+    if (!finding.contains(nr)) ++onlyBrowse;
+    EXPECT_TRUE(b.ListingType == 3 || b.ListingType == 4) << nr << " type " << b.ListingType.value_or(0);
+    if (b.ListingType == 4) ++auctionsWithBuyItNow;
+  }
+  EXPECT_LE(onlyBrowse, finding.size() / 20);
+  EXPECT_GT(auctionsWithBuyItNow, 0) << "auctions with an open Buy It Now are found";
+  for (const auto& [nr, f] : finding)
+    if (!browse.contains(nr)) EXPECT_GT(f.BidCount.value_or(0), 0) << nr << ": only a bid withdraws Buy It Now";
+}
 
 TEST(BrowseSandbox, OneTokenServesEveryPageAndTheNextSearch) {
   THarness h(TSandboxFixture::Small(700));
@@ -194,5 +231,185 @@ TEST(BrowseSandbox, EbaysErrorIsShownInGerman) {
   EXPECT_EQ(h.Rows().Count(), 0u);
   EXPECT_TRUE(h.Enabled);
 }
+
+TEST(BrowseSandbox, EbaysWarningsAreShownOnceAndTheSearchGoesOn) {
+  THarness h(TSandboxFixture::Small(700));
+  h.Search(TSearchApi::Browse);
+  const size_t every = h.Rows().Count();
+  sandbox::FaultSettings faults;
+  faults.Ack = {sandbox::AckFault::Kind::Warning, 12015};  // on every page
+  h.F.Service.SetFaults(faults);
+  h.Search(TSearchApi::Browse);
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Kind, TTaskKind::Warning);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Headline, "eBay hat nicht alle Sucheinstellungen angewandt");
+  EXPECT_EQ(h.F.Presenter.Shown[0].Text,
+            "Hinweis 12015: Die PLZ passt nicht zum gewählten Land; eBay hat den Filter nicht angewandt.\n\n"
+            "Die Suche wird fortgesetzt.");
+  EXPECT_EQ(h.Rows().Count(), every);
+  EXPECT_EQ(h.Statuses.last(), QString("%1 Artikel gefunden").arg(every));
+}
+
+TEST(BrowseSandbox, AnUnknownSellerIsEbaysWarningNotARefusal) {
+  THarness h(TSandboxFixture::Small(300));
+  h.Mask.Seller = "niemand_hier";
+  h.Search(TSearchApi::Browse);
+  ASSERT_GE(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Kind, TTaskKind::Warning);
+  EXPECT_TRUE(h.F.Presenter.Shown[0].Text.startsWith("Hinweis 12003: Ein Verkäufername ist bei eBay unbekannt."));
+  EXPECT_TRUE(h.Enabled);
+}
+
+struct SkewCase {
+  const char* Name;
+  int64_t Skew;  // added to the total the sandbox answers
+};
+
+class BrowseTotal : public ::testing::TestWithParam<SkewCase> {};
+
+// eBay's total is an estimate: the pages go on while an answer names the next one.
+TEST_P(BrowseTotal, PagesFollowNextNotTheTotal) {
+  THarness exact(TSandboxFixture::Small(700));
+  exact.Search(TSearchApi::Browse);
+  const size_t every = exact.Rows().Count();
+  const long long requests = exact.F.Service.BrowseRequests();
+
+  sandbox::ServiceOptions options = TSandboxFixture::Small(700);
+  options.BrowseTotalSkew = GetParam().Skew;
+  THarness h(options);
+  h.Search(TSearchApi::Browse);
+  EXPECT_EQ(h.Rows().Count(), every);
+  EXPECT_EQ(h.F.Service.BrowseRequests(), requests) << "no page asked beyond the last one";
+  EXPECT_EQ(h.ProgressMaximum, static_cast<int>(every) + GetParam().Skew) << "the total is still the count shown";
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skews, BrowseTotal,
+                         ::testing::Values(SkewCase{"TotalTooLow", -450}, SkewCase{"TotalTooHigh", 900}),
+                         [](const auto& info) { return CaseName(info.param.Name); });
+
+TEST(BrowseSandbox, TooManyRequestsIsAskedAgainAfterRetryAfter) {
+  THarness h(TSandboxFixture::Small(700));
+  h.Search(TSearchApi::Browse);  // the token is fetched
+  const size_t every = h.Rows().Count();
+  h.F.DM->eBayBrowse.HTTP()->SetRetries(3);
+  sandbox::FaultSettings faults;
+  faults.FailEvery = 2;  // every other request
+  faults.FailStatus = 429;
+  faults.RetryAfterSeconds = 1;
+  h.F.Service.SetFaults(faults);
+  const auto start = std::chrono::steady_clock::now();
+  h.Search(TSearchApi::Browse);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "Retry-After was waited for";
+  EXPECT_EQ(h.Rows().Count(), every);
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+}
+
+struct LimitCase {
+  const char* Name;
+  int RetryAfter;  // of every 429
+};
+
+class DailyLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(DailyLimit, IsNamedInGerman) {
+  THarness h(TSandboxFixture::Small(300));
+  h.Search(TSearchApi::Browse);  // the token is fetched
+  h.F.DM->eBayBrowse.HTTP()->SetRetries(2);
+  const auto firstPause = BrowseRetryRule().FirstPause;
+  BrowseRetryRule().FirstPause = std::chrono::milliseconds(10);
+  sandbox::FaultSettings faults;
+  faults.Status = 429;
+  faults.RetryAfterSeconds = GetParam().RetryAfter;
+  h.F.Service.SetFaults(faults);
+  const long long before = h.F.Service.BrowseRequests();
+  h.Search(TSearchApi::Browse);
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Headline, "eBay-API-Fehler");
+  EXPECT_EQ(h.F.Presenter.Shown[0].Text,
+            "Fehlercode 429 - eBay nimmt heute keine weiteren Suchanfragen dieser Anwendung an: Das tägliche "
+            "Aufruflimit der Browse API (standardmäßig 5.000 Aufrufe pro Anwendung und Tag) ist erreicht. Bitte "
+            "versuchen Sie es später erneut.\n\nFunktion: search");
+  EXPECT_EQ(h.Rows().Count(), 0u);
+  EXPECT_TRUE(h.Enabled);
+  EXPECT_LE(h.F.Service.BrowseRequests() - before, 2) << "at most the configured attempts";
+  BrowseRetryRule().FirstPause = firstPause;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DailyLimit,
+                         ::testing::Values(LimitCase{"PersistingTooManyRequests", 0},
+                                           LimitCase{"RetryAfterLongerThanTenSeconds", 3600}),
+                         [](const auto& info) { return CaseName(info.param.Name); });
+
+TEST(BrowseSandbox, ARefusedRequestIsNotAskedAgain) {
+  THarness h(TSandboxFixture::Small(300));
+  h.F.DM->eBayBrowse.HTTP()->SetRetries(3);
+  sandbox::FaultSettings faults;
+  faults.Ack = {sandbox::AckFault::Kind::Failure, 12001};
+  h.F.Service.SetFaults(faults);
+  h.Search(TSearchApi::Browse);
+  EXPECT_EQ(h.F.Service.BrowseRequests(), 1);
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+}
+
+TEST(BrowseSandbox, AnExclusionListOfThreeHundredNames) {
+  THarness h(TSandboxFixture::Small(700));
+  h.Search(TSearchApi::Browse);
+  std::map<std::string, int> bySeller;
+  h.Rows().ForEach([&](const TResultRow& row) { ++bySeller[row.SellerUserName.value_or("")]; });
+  ASSERT_GE(bySeller.size(), 3u);
+  // 297 names no seller of the sandbox has, then three real ones: beyond what the filter takes.
+  QStringList exclusions;
+  for (int i = 0; i < 297; ++i) exclusions << QString("niemand%1").arg(i);
+  size_t excludedRows = 0;
+  for (auto it = bySeller.begin(); exclusions.size() < 300; ++it) {
+    exclusions << QString::fromStdString(it->first).toUpper();  // eBay's names ignore case
+    excludedRows += static_cast<size_t>(it->second);
+  }
+  const size_t every = h.Rows().Count();
+  h.Run.GlobalExclusions = exclusions;
+  h.Search(TSearchApi::Browse);
+  EXPECT_TRUE(h.F.Presenter.Shown.empty()) << h.F.Presenter.Shown[0].Text.toStdString();
+  EXPECT_EQ(h.Rows().Count(), every - excludedRows);
+  h.Rows().ForEach([&](const TResultRow& row) {
+    EXPECT_FALSE(exclusions.contains(QString::fromStdString(row.SellerUserName.value_or("")).toUpper()));
+  });
+}
+
+struct RefusedCase {
+  const char* Name;
+  std::function<void(TSearchMask&, TCategoryTable&)> Change;
+  const char* Headline;
+};
+
+class RefusedBeforeTheSearch : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedBeforeTheSearch, WithAGermanMessageAndNoCall) {
+  THarness h(TSandboxFixture::Small(300));
+  GetParam().Change(h.Mask, h.F.DM->QryCategories);
+  h.Search(TSearchApi::Browse);
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Kind, TTaskKind::Error);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Headline, QString::fromUtf8(GetParam().Headline));
+  EXPECT_EQ(h.F.Service.BrowseRequests(), 0);
+  EXPECT_EQ(h.F.Service.TokenRequests(), 0);
+  EXPECT_TRUE(h.Enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedBeforeTheSearch,
+    ::testing::Values(
+        RefusedCase{"SellerOnly", [](TSearchMask& m, TCategoryTable&) { m.SearchText.clear(); m.Seller = "anna"; },
+                    "Suche nur nach Verkäufer nicht möglich"},
+        RefusedCase{"TopLevelCategoryWithoutKeywords",
+                    [](TSearchMask& m, TCategoryTable& t) {
+                      t.Append({"100", "100", "Elektronik", "N", 1});
+                      m.SearchText.clear();
+                      m.CategoryId = 100;
+                    },
+                    "Hauptkategorie ohne Suchbegriff"},
+        RefusedCase{"India", [](TSearchMask& m, TCategoryTable&) { m.Plattform = 13; },
+                    "eBay Indien wird nicht mehr unterstützt"}),
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 }  // namespace

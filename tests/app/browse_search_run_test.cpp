@@ -71,7 +71,12 @@ class BrowseStub {
  private:
   std::string Page(int offset, int limit) const {
     std::string body = R"({"total":)" + std::to_string(Total) + R"(,"limit":)" + std::to_string(limit) +
-                       R"(,"offset":)" + std::to_string(offset) + R"(,"itemSummaries":[)";
+                       R"(,"offset":)" + std::to_string(offset);
+    // As eBay: a next page while listings follow, within the 10,000 a search can read.
+    if (offset + limit < std::min(Total.load(), 10000))
+      body += R"(,"next":"https://api.ebay.com/buy/browse/v1/item_summary/search?offset=)" +
+              std::to_string(offset + limit) + '"';
+    body += R"(,"itemSummaries":[)";
     for (int n = offset; n < std::min(offset + limit, Total.load()); ++n) {
       if (n > offset) body += ',';
       const int minutes = n % 1440;

@@ -100,10 +100,15 @@ TEST_F(CliFixture, ExitCodes) {
   EXPECT_EQ(none.ExitCode, 0);
   EXPECT_TRUE(none.Err.contains("Es wurden keine Artikel gefunden."));
 
+  // Browse, the default, refuses a search by seller alone before it is sent.
+  const TCliRun sellerOnly = Run({"search", "--seller", "niemand"});
+  EXPECT_EQ(sellerOnly.ExitCode, 2);
+  EXPECT_TRUE(sellerOnly.Err.contains("Suche nur nach Verkäufer nicht möglich")) << sellerOnly.Err.toStdString();
+
   sandbox::FaultSettings faults;
   faults.Ack = {sandbox::AckFault::Kind::Failure, 28};
   Service.SetFaults(faults);
-  const TCliRun error = Run({"search", "--seller", "niemand"});
+  const TCliRun error = Run({"search", "--seller", "niemand", "--api", "finding"});
   EXPECT_EQ(error.ExitCode, 3);
   EXPECT_TRUE(error.Err.contains("Fehlercode 28 - Verkäufername existiert nicht")) << error.Err.toStdString();
   EXPECT_TRUE(error.Out.startsWith("Artikel-Nr."));  // the rows read so far (none) are printed

@@ -45,6 +45,7 @@ struct TSearchHarness {
             QLocale(QLocale::German, QLocale::Germany)) {
     Mask.CountryText = CountryLabel(0);
     F.DM->eBayFinding.HTTP()->SetRetries(1);
+    Run.Api = TSearchApi::Finding;  // these tests check the Finding path
   }
 
   TResultTable& Rows() { return F.DM->QryResults; }

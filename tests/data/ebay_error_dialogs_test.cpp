@@ -12,6 +12,7 @@ class EbayErrors : public ::testing::Test {
  protected:
   void SetUp() override {
     dm.OnEbayError = [this](TeBay& sender) { hookedBy = &sender; };
+    dm.eBaySession.SetFindingUrl("http://127.0.0.1:8080/services/search/FindingService/v1");
     dm.eBayFinding.findItemsAdvanced().Request();
     dm.eBayTrading.GetCategories().Request();
   }
@@ -52,6 +53,38 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"NoNumber", "x1", "Fehlercode x1 - Custom Error : Invalid postal code\n\nFunktion: FindItemsAdvanced"}),
     [](const ::testing::TestParamInfo<FindingCase>& info) { return std::string(info.param.name); });
 
+struct FindingAddressCase {
+  const char* name;
+  const char* url;
+  bool noted;  // the line about Finding being switched off follows the error
+};
+
+class FindingAddress : public EbayErrors, public ::testing::WithParamInterface<FindingAddressCase> {};
+
+TEST_P(FindingAddress, OnlyEbaysOwnFindingAddressGetsTheSwitchedOffLine) {
+  dm.eBaySession.SetFindingUrl(GetParam().url);
+  dm.eBayFinding.SetCustomError("Service Unavailable", "503");
+  dm.eBayFindingError(dm.eBayFinding);
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  const QString expected =
+      "Fehlercode 503 - Custom Error : Service Unavailable\n\nFunktion: FindItemsAdvanced" +
+      QString(GetParam().noted ? "\n\neBay hat die Finding-Schnittstelle 2025 abgeschaltet. Wählen Sie unter "
+                                 "„Info/Einstellungen“ auf der Seite „Sucheinstellungen“ bei „eBay-Schnittstelle“ "
+                                 "die „Browse API“."
+                               : "");
+  EXPECT_EQ(presenter.Messages.first().Text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindingAddress,
+    ::testing::Values(
+        FindingAddressCase{"Production", "https://svcs.ebay.com/services/search/FindingService/v1", true},
+        FindingAddressCase{"ProductionUpperCaseHost", "https://SVCS.EBAY.COM/services/search/FindingService/v1", true},
+        FindingAddressCase{"EbaysSandbox", "https://svcs.sandbox.ebay.com/services/search/FindingService/v1", false},
+        FindingAddressCase{"LocalSandbox", "http://127.0.0.1:8080/services/search/FindingService/v1", false},
+        FindingAddressCase{"LookAlikeHost", "https://svcs.ebay.com.example.org/services/search/FindingService/v1", false}),
+    [](const ::testing::TestParamInfo<FindingAddressCase>& info) { return std::string(info.param.name); });
+
 TEST_F(EbayErrors, FindingCodeOneIsSilentButTheHookRuns) {
   dm.eBayFinding.SetCustomError("Aborted", "1");
   dm.eBayFindingError(dm.eBayFinding);
@@ -91,6 +124,7 @@ TEST(EbayErrorSecrets, TheConfiguredAppIdIsMaskedInMessagesAndInTheLog) {
   TRecordingPresenter presenter;
   TDMDB dm(presenter);
   ASSERT_EQ(QString::fromStdString(dm.eBaySession.AppID()), appId);
+  dm.eBaySession.SetFindingUrl("http://127.0.0.1:8080/services/search/FindingService/v1");  // no note on Finding
   dm.eBayFinding.findItemsAdvanced().Request();
   dm.eBayFinding.SetCustomError(("Invalid Application: " + appId).toStdString(), "99");
   dm.eBayFindingError(dm.eBayFinding);

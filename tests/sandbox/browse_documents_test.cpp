@@ -51,13 +51,14 @@ class ItemSummaryTest : public ::testing::Test {
   std::string Written(char letter) const {
     JsonWriter json;
     WriteItemSummary(json, listings_.Listings()[static_cast<size_t>(letter - 'A')],
-                     {listings_, tree_, "http://sbx", pickup_});
+                     {listings_, tree_, "http://sbx", pickup_, extended_});
     return json.Take();
   }
 
   CategoryTree tree_;
   MarketplaceListings listings_;
   std::optional<PickupArea> pickup_;
+  bool extended_ = true;  // fieldgroups EXTENDED
 };
 
 TEST_F(ItemSummaryTest, FixedPriceListingWithBestOfferAndFreeShipping) {
@@ -72,7 +73,7 @@ TEST_F(ItemSummaryTest, FixedPriceListingWithBestOfferAndFreeShipping) {
             R"("seller":{"username":"handy-hans","feedbackPercentage":"99.0","feedbackScore":1500,)"
             R"("sellerAccountType":"BUSINESS"},"condition":"","conditionId":"3000",)"
             R"("shippingOptions":[{"shippingCostType":"FIXED","shippingCost":{"value":"0.00","currency":"EUR"}}],)"
-            R"("itemLocation":{"postalCode":"10115","country":"DE","city":"Berlin"},"itemWebUrl":"",)"
+            R"("itemLocation":{"postalCode":"101**","country":"DE","city":"Berlin"},"itemWebUrl":"",)"
             R"("itemCreationDate":"2024-05-30T12:00:00.000Z","itemOriginDate":"2024-05-30T12:00:00.000Z",)"
             R"("itemEndDate":"2024-06-03T12:00:00.000Z","legacyItemId":"110000000001",)"
             R"("topRatedBuyingExperience":false,"priorityListing":false,"adultOnly":false,"availableCoupons":false})");
@@ -86,7 +87,7 @@ TEST_F(ItemSummaryTest, AuctionFromAbroadCarriesBidsAndTheOriginalCurrency) {
                    R"("buyingOptions":["AUCTION"],)"),
             std::string::npos)
       << b;
-  EXPECT_NE(b.find(R"("itemLocation":{"postalCode":"SW1A 1AA","country":"GB","city":"London"})"), std::string::npos);
+  EXPECT_NE(b.find(R"("itemLocation":{"postalCode":"SW1* ***","country":"GB","city":"London"})"), std::string::npos) << b;
   EXPECT_NE(b.find(R"("itemEndDate":"2024-06-01T12:30:00.000Z")"), std::string::npos);
 }
 
@@ -102,6 +103,20 @@ TEST_F(ItemSummaryTest, ShippingOptionsFollowTheListing) {
   EXPECT_NE(Written('I').find(R"("shippingOptions":[{"shippingCostType":"CALCULATED"}])"), std::string::npos);
   EXPECT_EQ(Written('I').find("conditionId"), std::string::npos) << "no condition given";
   EXPECT_NE(Written('E').find(R"("leafCategoryIds":["320","310"])"), std::string::npos) << "second category";
+}
+
+TEST_F(ItemSummaryTest, TheCityComesOnlyWithTheExtendedFieldGroup) {
+  extended_ = false;
+  EXPECT_NE(Written('A').find(R"("itemLocation":{"postalCode":"101**","country":"DE"})"), std::string::npos)
+      << Written('A');
+}
+
+TEST(MaskedPostalCodeTest, KeepsTheFirstThreeCharactersAsEbayDoes) {
+  EXPECT_EQ(MaskedPostalCode("95125"), "951**");
+  EXPECT_EQ(MaskedPostalCode("SW1A 1AA"), "SW1* ***");
+  EXPECT_EQ(MaskedPostalCode("1010"), "101*");
+  EXPECT_EQ(MaskedPostalCode("12"), "12");
+  EXPECT_EQ(MaskedPostalCode(""), "");
 }
 
 TEST_F(ItemSummaryTest, DistanceFromThePickupPostalCode) {

@@ -140,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(*info.param.sort ? info.param.sort : "best match"); });
 
 TEST(BrowseSortTest, DistanceNeedsThePickupAreaAndPutsTheNearestFirst) {
-  EXPECT_EQ(Tiny().FoundByFilter(kEveryOption, "distance"), "error 12010");
+  // Without the pick-up area eBay warns (12010) and answers in its default order.
+  const auto read = ReadBrowseRequest({{"q", "x"}, {"filter", kEveryOption}, {"sort", "distance"}}, "EBAY_DE");
+  ASSERT_TRUE(std::holds_alternative<BrowseRequest>(read));
+  ASSERT_EQ(std::get<BrowseRequest>(read).Warnings.size(), 1u);
+  EXPECT_EQ(std::get<BrowseRequest>(read).Warnings[0].ErrorId, 12010);
+  EXPECT_EQ(std::get<BrowseRequest>(read).Order, ResultOrder::BestMatch);
   EXPECT_EQ(Tiny().FoundByFilter(All("pickupCountry:DE,pickupPostalCode:10117,pickupRadius:1000,pickupRadiusUnit:km"),
                                  "distance"),
             "FC");
@@ -197,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PagingCase{"beyond the end", "4", "12", ""}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+// "s1|s2|…|sN"
+std::string Names(int count) {
+  std::string names;
+  for (int i = 1; i <= count; ++i) names += (i > 1 ? "|s" : "s") + std::to_string(i);
+  return names;
+}
+
 struct RefusalCase {
   const char* name;
   httplib::Params params;
@@ -207,17 +219,20 @@ struct RefusalCase {
 
 class BrowseRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(BrowseRefusalTest, RefusesWithEbaysErrorAndStatus) {
+// A status of 200 is a warning of an answered search: eBay's contract lists those codes under 200.
+TEST_P(BrowseRefusalTest, RefusesOrWarnsWithEbaysErrorAndStatus) {
   const RefusalCase& c = GetParam();
   auto read = ReadBrowseRequest(c.params, c.marketplace);
   std::optional<BrowseError> error;
   if (auto* refused = std::get_if<BrowseError>(&read)) {
     error = *refused;
+  } else if (!std::get<BrowseRequest>(read).Warnings.empty()) {
+    error = std::get<BrowseRequest>(read).Warnings.front();
   } else {
     auto searched = Tiny().Search(std::get<BrowseRequest>(read));
     if (auto* refusedLater = std::get_if<BrowseError>(&searched)) error = *refusedLater;
   }
-  ASSERT_TRUE(error) << "the request was answered";
+  ASSERT_TRUE(error) << "the request was answered without a word";
   EXPECT_EQ(error->ErrorId, c.errorId);
   EXPECT_EQ(error->Status, c.status);
 }
@@ -234,25 +249,30 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"offset no number", {{"q", "a"}, {"offset", "1.5"}}, 12005, 400},
         RefusalCase{"offset at ten thousand", {{"q", "a"}, {"limit", "200"}, {"offset", "10000"}}, 12029, 400},
         RefusalCase{"offset no multiple of limit", {{"q", "a"}, {"limit", "50"}, {"offset", "30"}}, 12515, 400},
-        RefusalCase{"price without currency", {{"q", "a"}, {"filter", "price:[10..20]"}}, 12012, 400},
-        RefusalCase{"price no number", {{"q", "a"}, {"filter", "price:[zehn..20],priceCurrency:EUR"}}, 12002, 400},
-        RefusalCase{"unknown currency", {{"q", "a"}, {"filter", "price:[1..2],priceCurrency:XYZ"}}, 12002, 400},
-        RefusalCase{"unknown buying option", {{"q", "a"}, {"filter", "buyingOptions:{BARTER}"}}, 12002, 400},
-        RefusalCase{"buying options without braces", {{"q", "a"}, {"filter", "buyingOptions:AUCTION"}}, 12002, 400},
-        RefusalCase{"condition id no number", {{"q", "a"}, {"filter", "conditionIds:{neu}"}}, 12002, 400},
-        RefusalCase{"end date no time", {{"q", "a"}, {"filter", "itemEndDate:[..morgen]"}}, 12002, 400},
-        RefusalCase{"end date in the past", {{"q", "a"}, {"filter", "itemEndDate:[..2001-01-01T00:00:00Z]"}}, 12002, 400},
-        RefusalCase{"country of three letters", {{"q", "a"}, {"filter", "itemLocationCountry:DEU"}}, 12002, 400},
-        RefusalCase{"unknown seller", {{"q", "a"}, {"filter", "sellers:{niemand_hier}"}}, 12003, 400},
-        RefusalCase{"delivery cost other than zero", {{"q", "a"}, {"filter", "maxDeliveryCost:5"}}, 12002, 400},
-        RefusalCase{"pick-up filters incomplete", {{"q", "a"}, {"filter", "pickupCountry:DE,pickupRadius:10"}}, 12010, 400},
+        RefusalCase{"price without currency", {{"q", "a"}, {"filter", "price:[10..20]"}}, 12012, 200},
+        RefusalCase{"price no number", {{"q", "a"}, {"filter", "price:[zehn..20],priceCurrency:EUR"}}, 12002, 200},
+        RefusalCase{"unknown currency", {{"q", "a"}, {"filter", "price:[1..2],priceCurrency:XYZ"}}, 12002, 200},
+        RefusalCase{"unknown buying option", {{"q", "a"}, {"filter", "buyingOptions:{BARTER}"}}, 12002, 200},
+        RefusalCase{"buying options without braces", {{"q", "a"}, {"filter", "buyingOptions:AUCTION"}}, 12002, 200},
+        RefusalCase{"condition id no number", {{"q", "a"}, {"filter", "conditionIds:{neu}"}}, 12002, 200},
+        RefusalCase{"end date no time", {{"q", "a"}, {"filter", "itemEndDate:[..morgen]"}}, 12002, 200},
+        RefusalCase{"end date in the past", {{"q", "a"}, {"filter", "itemEndDate:[..2001-01-01T00:00:00Z]"}}, 12002, 200},
+        RefusalCase{"country of three letters", {{"q", "a"}, {"filter", "itemLocationCountry:DEU"}}, 12002, 200},
+        RefusalCase{"unknown seller", {{"q", "a"}, {"filter", "sellers:{niemand_hier}"}}, 12003, 200},
+        RefusalCase{"delivery cost other than zero", {{"q", "a"}, {"filter", "maxDeliveryCost:5"}}, 12002, 200},
+        RefusalCase{"pick-up filters incomplete", {{"q", "a"}, {"filter", "pickupCountry:DE,pickupRadius:10"}}, 12010, 200},
         RefusalCase{"pick-up postal code invalid",
                     {{"q", "a"}, {"filter", "pickupCountry:DE,pickupPostalCode:1,pickupRadius:5,pickupRadiusUnit:km"}},
-                    12010, 400},
-        RefusalCase{"unknown sort", {{"q", "a"}, {"sort", "cheapest"}}, 12008, 400},
-        RefusalCase{"category no number", {{"category_ids", "abc"}}, 12009, 400},
-        RefusalCase{"unknown category", {{"q", "a"}, {"category_ids", "999"}}, 12009, 400},
+                    12010, 200},
+        RefusalCase{"unknown sort", {{"q", "a"}, {"sort", "cheapest"}}, 12008, 200},
+        RefusalCase{"category no number", {{"q", "a"}, {"category_ids", "abc"}}, 12009, 200},
+        RefusalCase{"unknown category", {{"q", "a"}, {"category_ids", "999"}}, 12009, 200},
         RefusalCase{"top-level category without keywords", {{"category_ids", "100"}}, 12013, 409},
+        RefusalCase{"seller type on the American marketplace", {{"q", "a"}, {"filter", "sellerAccountTypes:{BUSINESS}"}},
+                    12014, 200, "EBAY_US"},
+        RefusalCase{"unknown field group", {{"q", "a"}, {"fieldgroups", "EVERYTHING"}}, 12016, 200},
+        RefusalCase{"251 sellers", {{"q", "a"}, {"filter", "sellers:{" + Names(251) + "}"}}, 12032, 400},
+        RefusalCase{"251 excluded sellers", {{"q", "a"}, {"filter", "excludeSellers:{" + Names(251) + "}"}}, 12032, 400},
         RefusalCase{"description search with one letter", {{"q", "a"}, {"filter", "searchInDescription:true"}}, 12516, 400},
         RefusalCase{"marketplace missing", {{"q", "a"}}, 12019, 409, ""},
         RefusalCase{"marketplace in Finding spelling", {{"q", "a"}, {"limit", "1"}}, 12019, 409, "EBAY-DE"},

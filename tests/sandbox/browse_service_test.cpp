@@ -265,15 +265,23 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"new", kEveryOption + ",conditionIds:{1000}", R"("conditionId":"1000")"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
-TEST_F(BrowseService, RefusalsComeInEbaysErrorShape) {
+TEST_F(BrowseService, RefusalsAndWarningsComeInEbaysErrorShape) {
   const std::string token = Token();
+  // eBay's contract lists 12002 under 200: the search is answered without the filter, and says so.
   const auto filter = Search("q=a&filter=" + httplib::detail::encode_query_param("price:[1..zwei],priceCurrency:EUR"), token);
-  EXPECT_EQ(filter->status, 400);
-  EXPECT_EQ(filter->body,
-            R"({"errors":[{"errorId":12002,"domain":"API_BROWSE","category":"REQUEST","message":"The price value is )"
-            R"(invalid. For the valid values, refer to the API call documentation.","longMessage":"The price value is )"
-            R"(invalid. For the valid values, refer to the API call documentation.","parameters":[{"name":"filterName",)"
-            R"("value":"price"}]}]})");
+  EXPECT_EQ(filter->status, 200);
+  EXPECT_NE(filter->body.find(
+                R"("warnings":[{"errorId":12002,"domain":"API_BROWSE","category":"REQUEST","message":"The price value is )"
+                R"(invalid. For the valid values, refer to the API call documentation.","longMessage":"The price value is )"
+                R"(invalid. For the valid values, refer to the API call documentation.","parameters":[{"name":"filterName",)"
+                R"("value":"price"}]}]})"),
+            std::string::npos)
+      << filter->body;
+  std::string sellers;
+  for (int i = 0; i < 251; ++i) sellers += (i ? "|s" : "s") + std::to_string(i);
+  const auto tooMany = Search("q=a&filter=" + httplib::detail::encode_query_param("excludeSellers:{" + sellers + "}"), token);
+  EXPECT_EQ(tooMany->status, 400);
+  EXPECT_NE(tooMany->body.find(R"("errorId":12032,)"), std::string::npos) << tooMany->body;
   const auto marketplace = Search("q=a", token, {}, "EBAY_XY");
   EXPECT_EQ(marketplace->status, 409);
   EXPECT_NE(marketplace->body.find(R"("errorId":12019,"domain":"API_BROWSE","category":"BUSINESS","message":"Currently, the EBAY_XY marketplace is not supported.)"),
@@ -294,6 +302,10 @@ TEST_F(BrowseService, CompressesWhenAskedAndObeysTheFaults) {
   EXPECT_TRUE(inflated->starts_with(R"({"href":")"));
 
   EXPECT_EQ(Search(query, token, {{kFaultHeader, "status=503"}})->status, 503);
+  const auto busy = Search(query, token, {{kFaultHeader, "status=429,retry-after=7"}});
+  EXPECT_EQ(busy->status, 429);
+  EXPECT_EQ(busy->get_header_value("Retry-After"), "7");
+  EXPECT_FALSE(Search(query, token, {{kFaultHeader, "status=503"}})->has_header("Retry-After"));
   const auto failure = Search(query, token, {{kFaultHeader, "failure=12000"}});
   EXPECT_EQ(failure->status, 500);
   EXPECT_TRUE(failure->body.starts_with(R"({"errors":[{"errorId":12000,"domain":"API_BROWSE","category":"APPLICATION",)"));

@@ -33,7 +33,8 @@ TEST(CommandLine, EveryOptionLandsInTheServiceOptions) {
               "--category-update-time", "2024-03-05T17:04:09.000Z", "--pad-version", "4.20", "--threads", "8",
               "--app-id", "A", "--dev-id", "D", "--cert-id", "C", "--token", "T", "--fail-every", "3",
               "--fail-status", "500", "--delay-ms", "20", "--slow-body", "5", "--truncate-body", "--invalid-xml",
-              "--broken-gzip", "--close-connection", "--ack-failure", "18", "--token-lifetime", "2"});
+              "--broken-gzip", "--close-connection", "--ack-failure", "18", "--token-lifetime", "2",
+              "--retry-after", "11", "--browse-total-skew", "-300"});
   const ServiceOptions& o = line.Options;
   EXPECT_EQ(o.Host, "::1");
   EXPECT_EQ(o.Port, 8088);
@@ -52,6 +53,8 @@ TEST(CommandLine, EveryOptionLandsInTheServiceOptions) {
   EXPECT_EQ(o.Faults.Ack.Ack, AckFault::Kind::Failure);
   EXPECT_EQ(o.Faults.Ack.ErrorId, 18);
   EXPECT_EQ(o.TokenLifetimeSeconds, 2);
+  EXPECT_EQ(o.Faults.RetryAfterSeconds, 11);
+  EXPECT_EQ(o.BrowseTotalSkew, -300);
   EXPECT_EQ(Parsed({"--ack-warning", "10"}).Options.Faults.Ack.Ack, AckFault::Kind::Warning);
   EXPECT_EQ(Parsed({"--print-credentials"}).Run, CommandLine::Action::PrintCredentials);
 }
@@ -67,6 +70,8 @@ TEST(CommandLine, RefusesBadValuesAndUnknownOptions) {
            {"--fail-status", "42"},
            {"--token", ""},
            {"--token-lifetime", "-1"},
+           {"--retry-after", "-1"},
+           {"--browse-total-skew", "lots"},
            {"--verbose"},
        }) {
     EXPECT_TRUE(std::holds_alternative<std::string>(ParseCommandLine(args))) << args.front();

@@ -47,6 +47,8 @@ TEST_F(BrowsePageTest, ReadsThePagingFigures) {
   EXPECT_EQ(page.Offset, 0);
   EXPECT_EQ(page.Limit, 200);
   EXPECT_EQ(page.Listings, 6);
+  EXPECT_TRUE(page.HasNext);
+  EXPECT_TRUE(page.Warnings.empty());
   ASSERT_EQ(page.Rows.size(), 5u);  // the entry without any item number has no row
   EXPECT_EQ(page.Rows[0].Nr, "110551234567");
   EXPECT_EQ(page.Rows[4].Nr, "110551234567");  // duplicates are left to the table
@@ -172,6 +174,27 @@ TEST(BrowsePage, NothingFoundIsAPageWithoutSummaries) {
   ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
   EXPECT_EQ(page.Total, 0);
   EXPECT_EQ(page.Listings, 0);
+  EXPECT_FALSE(page.HasNext);
+}
+
+TEST(BrowsePage, ReadsEbaysWarningsOfAnAnsweredSearch) {
+  TFakeCategories categories;
+  TBrowsePage page;
+  std::string error;
+  const std::string body =
+      R"({"total":5,"limit":200,"offset":0,"warnings":[)"
+      R"({"errorId":12002,"domain":"API_BROWSE","category":"REQUEST","message":"The price value is invalid.",)"
+      R"("parameters":[{"name":"filterName","value":"price"}]},)"
+      R"({"errorId":12003,"domain":"API_BROWSE","category":"REQUEST","message":"A seller is invalid."}]})";
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_EQ(page.Warnings.size(), 2u);
+  EXPECT_EQ(page.Warnings[0].Code, "12002");
+  EXPECT_EQ(page.Warnings[0].Message, "The price value is invalid.");
+  ASSERT_EQ(page.Warnings[0].Parameters.size(), 1u);
+  EXPECT_EQ(page.Warnings[0].Parameters[0], (std::pair<std::string, std::string>{"filterName", "price"}));
+  EXPECT_EQ(page.Warnings[1].Code, "12003");
+  EXPECT_TRUE(page.Warnings[1].Parameters.empty());
+  EXPECT_FALSE(page.HasNext) << "a page without next ends the result set, whatever the total says";
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldCase{"EmptyMaskAsksForEveryBuyingOption", [](TSearchMask&) {}, kAllOptions},
         FieldCase{"Auctions", [](TSearchMask& m) { m.ItemType = 1; }, "buyingOptions:{AUCTION}"},
-        FieldCase{"BuyItNow", [](TSearchMask& m) { m.ItemType = 2; }, "buyingOptions:{FIXED_PRICE|AUCTION}"},
-        FieldCase{"ShopOnlyCannotBeTold", [](TSearchMask& m) { m.ItemType = 3; }, "buyingOptions:{FIXED_PRICE|AUCTION}",
+        // An auction with an open Buy It Now carries FIXED_PRICE at eBay.
+        FieldCase{"BuyItNow", [](TSearchMask& m) { m.ItemType = 2; }, "buyingOptions:{FIXED_PRICE}"},
+        FieldCase{"ShopOnlyCannotBeTold", [](TSearchMask& m) { m.ItemType = 3; }, "buyingOptions:{FIXED_PRICE}",
                   "Nur Shop-Artikel"},
         FieldCase{"BestOfferAlone", [](TSearchMask& m) { m.BestOfferOnly = true; }, "buyingOptions:{BEST_OFFER}"},
         FieldCase{"BestOfferWithAuctionsOnRows", [](TSearchMask& m) { m.BestOfferOnly = true; m.ItemType = 1; },
@@ -106,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                   All("sellerAccountTypes:{INDIVIDUAL}")},
         FieldCase{"Business", [](TSearchMask& m) { m.SellerBusinessType = 2; },
                   All("sellerAccountTypes:{BUSINESS}")},
+        FieldCase{"BusinessOnTheBritishMarketplace", [](TSearchMask& m) { m.SellerBusinessType = 2; m.Plattform = 5; },
+                  All("sellerAccountTypes:{BUSINESS}")},
+        // eBay knows no account types on the American or Canadian marketplace (warning 12014).
+        FieldCase{"SellerTypeUnknownOnTheAmericanMarketplace",
+                  [](TSearchMask& m) { m.SellerBusinessType = 1; m.Plattform = 6; }, kAllOptions, "Verkäufertyp"},
+        FieldCase{"SellerTypeUnknownOnTheCanadianMarketplace",
+                  [](TSearchMask& m) { m.SellerBusinessType = 2; m.Plattform = 3; }, kAllOptions, "Verkäufertyp"},
         FieldCase{"TopRatedOnRows", [](TSearchMask& m) { m.TopRatedSellerOnly = true; }, kAllOptions},
         FieldCase{"FeedbackOnRows", [](TSearchMask& m) { m.FeedbackScoreMin = "100"; }, kAllOptions},
         FieldCase{"QuantitiesCannotBeHonoured", [](TSearchMask& m) { m.MinQuantity = "2"; m.MaxQuantity = "5"; },
@@ -136,6 +144,7 @@ TEST(BrowseRequest, FullMaskGivesQueryFilterAndHeaders) {
             "searchInDescription:true,buyingOptions:{AUCTION},price:[10..99.90],priceCurrency:EUR,maxDeliveryCost:0,"
             "conditions:{USED},bidCount:[..3],itemEndDate:[..2024-03-08T17:04:09Z],itemLocationCountry:DE,"
             "sellers:{anna},excludeSellers:{spammer|bot},sellerAccountTypes:{BUSINESS}");
+  EXPECT_EQ(r.Param("fieldgroups"), "MATCHING_ITEMS,EXTENDED") << "the city comes only with EXTENDED";
   EXPECT_EQ(r.Param("limit"), "200");
   EXPECT_EQ(r.Param("offset"), "0");
   EXPECT_EQ(r.HeaderLines(), (std::vector<std::string>{"X-EBAY-C-MARKETPLACE-ID: EBAY_DE",
@@ -216,6 +225,48 @@ TEST(BrowseRequest, BuyItNowKeepsTheListingsThatCanBeBoughtAtOnce) {
   m.ItemType = 0;
   row.ListingType = 2;
   EXPECT_TRUE(Plan(m).RowFilter.Accepts(row));
+}
+
+QStringList Names(const char* stem, int count) {
+  QStringList names;
+  for (int i = 1; i <= count; ++i) names << QStringLiteral("%1%2").arg(QString::fromLatin1(stem)).arg(i);
+  return names;
+}
+
+TEST(BrowseRequest, ExclusionsBeyondTwoHundredFiftyAreAppliedToTheRows) {
+  TSearchMask m = Mask();
+  m.ExcludeSeller = "maske1;maske2";
+  const QStringList global = Names("Global", 298);  // 300 names in all
+  const TBrowseSearchPlan plan = Plan(m, global);
+  const QString filter = QString::fromStdString(plan.Request.Param("filter"));
+  const qsizetype start = filter.indexOf("excludeSellers:{");
+  ASSERT_GE(start, 0) << filter.toStdString();
+  const qsizetype end = filter.indexOf('}', start);
+  const QStringList sent = filter.mid(start + 16, end - start - 16).split('|');
+  EXPECT_EQ(sent.size(), 250);
+  EXPECT_EQ(sent.first(), "maske1");
+  EXPECT_EQ(sent.last(), "Global248");
+  EXPECT_TRUE(plan.NotHonoured.isEmpty());
+  TResultRow row;
+  row.ListingType = 3;
+  for (const char* name : {"Global249", "global298", "GLOBAL260"}) {
+    row.SellerUserName = name;
+    EXPECT_FALSE(plan.RowFilter.Accepts(row)) << name << ": beyond the filter, left out of the rows";
+  }
+  for (const char* name : {"Global1", "somebody"}) {
+    row.SellerUserName = name;
+    EXPECT_TRUE(plan.RowFilter.Accepts(row)) << name << ": in the filter or not excluded";
+  }
+}
+
+TEST(BrowseRequest, MoreThanTwoHundredFiftySellersAreCutAndNamed) {
+  TSearchMask m = Mask();
+  m.Seller = Names("v", 260).join(';');
+  const TBrowseSearchPlan plan = Plan(m);
+  const std::string filter = plan.Request.Param("filter");
+  EXPECT_NE(filter.find("|v250}"), std::string::npos);
+  EXPECT_EQ(filter.find("v251"), std::string::npos);
+  EXPECT_EQ(plan.NotHonoured, QStringList{"Verkäufer (mehr als 250)"});
 }
 
 TEST(BrowseRequest, WarningNamesTheFieldsLeftOut) {

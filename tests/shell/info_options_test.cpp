@@ -175,10 +175,10 @@ TEST_P(SearchApiChoice, ReadFromTheSessionSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchApiChoice,
-                         ::testing::Values(ApiCase{"NoKeyIsFinding", nullptr, TSearchApi::Finding},
+                         ::testing::Values(ApiCase{"NoKeyIsBrowse", nullptr, TSearchApi::Browse},
                                            ApiCase{"Finding", "Finding", TSearchApi::Finding},
                                            ApiCase{"Browse", "Browse", TSearchApi::Browse},
-                                           ApiCase{"UnknownIsFinding", "Shopping", TSearchApi::Finding}),
+                                           ApiCase{"UnknownIsBrowse", "Shopping", TSearchApi::Browse}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "app/main/frm_main.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "sandbox/service/sandbox_service.h"
+#include "shell/info_options.h"
+#include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
 #include "shell/ui/task_dialog.h"
 
@@ -54,6 +56,13 @@ struct TWindowFixture {
   }
 
   QString IniFile() const { return Folder.path() + QStringLiteral("/Virelo.ini"); }
+
+  // Searches with the Finding API, as a user who kept that choice: for the tests that read the
+  // Finding request the sandbox received. Before Open.
+  void ChooseFinding() {
+    TkivIniFile ini(IniFile());
+    ini.WriteString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey), QStringLiteral("Finding"));
+  }
 
   TFrmMain& Open() {
     Window = std::make_unique<TFrmMain>();

@@ -45,4 +45,30 @@ TEST(HelpUrl, OpensTheHelpFileBesideTheProgramAtTheTopicAnchor) {
   EXPECT_EQ(ManualFileName(QStringLiteral("/opt/virelo/")), QStringLiteral("/opt/virelo/virelo.pdf"));
 }
 
+struct TKeysCase {
+  const char* Name;
+  const char* AppId;
+  const char* CertId;
+  bool Browse;
+  bool EnvironmentServer;
+  bool Missing;
+};
+
+class EbayKeysMissingTest : public testing::TestWithParam<TKeysCase> {};
+
+TEST_P(EbayKeysMissingTest, ByTheChosenServiceAndTheServer) {
+  const TKeysCase& c = GetParam();
+  EXPECT_EQ(EbayKeysMissing(c.AppId, c.CertId, c.Browse, c.EnvironmentServer), c.Missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EbayKeysMissingTest,
+                         testing::Values(TKeysCase{"NoKeys", "", "", true, false, true},
+                                         TKeysCase{"BothKeys", "app", "cert", true, false, false},
+                                         TKeysCase{"BrowseWithoutCertId", "app", "", true, false, true},
+                                         TKeysCase{"BrowseWithBlankCertId", "app", "  ", true, false, true},
+                                         TKeysCase{"FindingNeedsTheAppIdOnly", "app", "", false, false, false},
+                                         TKeysCase{"FindingWithoutAppId", "", "cert", false, false, true},
+                                         TKeysCase{"TheSandboxBringsItsOwnKeys", "", "", true, true, false}),
+                         [](const testing::TestParamInfo<TKeysCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace

@@ -26,6 +26,7 @@ void TypeInto(QLineEdit& edit, const QString& text) {
 
 TEST(WholeDialogs, ASavedSearchSurvivesARestartAndRunsFromTheLoadDialog) {
   TWindowFixture f;
+  f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
   TypeKeywords(w, kEverything);
   TypeInto(Named<QLineEdit>(w, "EdtPriceMin"), QStringLiteral("5"));
@@ -62,6 +63,7 @@ QTreeWidgetItem* ExpandFirstWithChildren(QTreeWidgetItem* parent) {
 
 TEST(WholeDialogs, ALevelThreeCategoryChosenAfterARefreshGoesIntoTheMaskAndTheRequest) {
   TWindowFixture f;
+  f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
   ASSERT_EQ(Named<QComboBox>(w, "CbxCategory").count(), 1) << "no category cache yet";
   TScriptedTaskDialogs dialogs({true});  // "Aktualisierung starten?"
@@ -102,6 +104,7 @@ TEST(WholeDialogs, ALevelThreeCategoryChosenAfterARefreshGoesIntoTheMaskAndTheRe
 
 TEST(WholeDialogs, TheAssistantComposesTheKeywordsThatAreSent) {
   TWindowFixture f;
+  f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
   WhenOpens<TFrmSearchAssistant>([](TFrmSearchAssistant& d) {
     TypeInto(Named<QLineEdit>(d, "EdtInclude"), QStringLiteral("Drucker"));
@@ -129,6 +132,7 @@ TEST(WholeDialogs, TheAssistantComposesTheKeywordsThatAreSent) {
 
 TEST(WholeDialogs, SellersOnTheSettingsExclusionListAreLeftOutOfTheNextSearch) {
   TWindowFixture f;
+  f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
   TypeKeywords(w, kEverything);
   ASSERT_TRUE(SearchByRibbon(w));

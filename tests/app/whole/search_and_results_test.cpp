@@ -29,6 +29,7 @@ QString SentKeywords(const sandbox::SandboxService& service) {
 
 TEST(WholeSearch, TypoSearchSendsTheVariantsAndFindsOnlyMisspelledTitles) {
   TWindowFixture f(3000);
+  f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
   TypeKeywords(w, QStringLiteral("Drucker"));
   Click(Named<QCheckBox>(w, "ChkTippfehler"));

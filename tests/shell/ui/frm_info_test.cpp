@@ -77,7 +77,7 @@ TEST_F(FrmInfoTest, OkStoresEveryOption) {
     Find<QCheckBox>(dialog, "ChkAutoCheckUpdates")->setChecked(false);
     Find<QRadioButton>(dialog, "RadTouchMode1")->setChecked(true);
     Find<QRadioButton>(dialog, "RadRibbonMode1")->setChecked(true);
-    Find<QRadioButton>(dialog, "RadSearchApi1")->setChecked(true);
+    Find<QRadioButton>(dialog, "RadSearchApi0")->setChecked(true);
     Find<QAbstractButton>(dialog, "BtnOk")->click();
   });
   EXPECT_TRUE(confirmed);
@@ -86,7 +86,7 @@ TEST_F(FrmInfoTest, OkStoresEveryOption) {
   EXPECT_TRUE(ini.contains("ChkAutoCheckUpdates=0"));
   EXPECT_TRUE(ini.contains("RadTouchMode=1"));
   EXPECT_TRUE(ini.contains("RadRibbonMode=1"));
-  EXPECT_TRUE(ini.contains("[eBaySession]\nSearchApi=Browse")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("[eBaySession]\nSearchApi=Finding")) << ini.toStdString();
 
   TFrmInfo next("");
   next.LoadOptions();
@@ -94,7 +94,7 @@ TEST_F(FrmInfoTest, OkStoresEveryOption) {
   EXPECT_EQ(next.ExcludeSellerLines(), QStringList({"müller", "hans peter"}));
   EXPECT_EQ(next.TouchMode(), 1);
   EXPECT_EQ(next.RibbonMode(), 1);
-  EXPECT_EQ(next.SearchApi(), TSearchApi::Browse);
+  EXPECT_EQ(next.SearchApi(), TSearchApi::Finding);
 }
 
 // The settings file reads back 2,047 bytes of the list: OK refuses a longer one with a warning
@@ -137,7 +137,7 @@ TEST_F(FrmInfoTest, DesignStateWithoutSettingsFile) {
   EXPECT_EQ(dialog.TouchMode(), 0);
   EXPECT_EQ(dialog.RibbonMode(), 0);
   EXPECT_TRUE(dialog.ExcludeSellerLines().isEmpty());
-  EXPECT_EQ(dialog.SearchApi(), TSearchApi::Finding);
+  EXPECT_EQ(dialog.SearchApi(), TSearchApi::Browse);
   EXPECT_EQ(dialog.windowTitle(), "Info/Einstellungen");
   EXPECT_EQ(dialog.ProductName(), "Virelo");
   EXPECT_EQ(dialog.CurrentPage(), TFrmInfo::TPage::Info);

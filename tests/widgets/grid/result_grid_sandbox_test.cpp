@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "../sandbox_fixture.h"
+#include "../../app/sandbox_fixture.h"
 #include "app/core/search_run.h"
 #include "widgets/grid/grid_model.h"
 #include "app/main/result_grid.h"
@@ -34,6 +34,7 @@ TEST(ResultGridSandbox, ShowsTheListingsOfASearchOnceItEnds) {
                   [&](int, const QString&) { attachedWhileBusy += grid.IsAttached() ? 1 : 0; }, nullptr, nullptr},
                  QLocale(QLocale::German, QLocale::Germany));
   f.DM->eBayFinding.HTTP()->SetRetries(1);
+  run.Api = TSearchApi::Finding;
   run.ActSearchExecute();
   TSandboxFixture::PumpUntil([&] { return !run.IsRunning(); });
 

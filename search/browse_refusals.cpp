@@ -1,0 +1,27 @@
+#include "search/browse_refusals.h"
+
+#include "search/marketplaces.h"
+
+std::optional<TValidationFailure> BrowseRefusal(const TSearchMask& m, bool topLevelCategory) {
+  // eBay answers 12019 (409): the Indian marketplace is no longer served.
+  if (MarketplaceGlobalId(m.Plattform) == QLatin1String("EBAY-IN"))
+    return TValidationFailure{QStringLiteral("eBay Indien wird nicht mehr unterstützt"),
+                              QStringLiteral("eBay Indien arbeitet nicht mehr als eigener Marktplatz; die Browse API "
+                                             "von eBay sucht dort nicht. Bitte wählen Sie eine andere Plattform."),
+                              QStringLiteral("CbxPlattform"), true};
+  if (!m.SearchText.isEmpty()) return std::nullopt;
+  // The call needs keywords or a category (12001); a seller alone is neither.
+  if (m.CategoryId == 0)
+    return TValidationFailure{QStringLiteral("Suche nur nach Verkäufer nicht möglich"),
+                              QStringLiteral("Die Browse API von eBay sucht nicht nach einem Verkäufer allein. Bitte "
+                                             "geben Sie zusätzlich einen Suchbegriff ein oder wählen Sie eine Kategorie."),
+                              QStringLiteral("CbxSearchText"), true};
+  // eBay answers 12013 (409): a top-level category needs keywords.
+  if (topLevelCategory)
+    return TValidationFailure{QStringLiteral("Hauptkategorie ohne Suchbegriff"),
+                              QStringLiteral("Die Browse API von eBay durchsucht eine Hauptkategorie nur zusammen mit "
+                                             "einem Suchbegriff. Bitte geben Sie einen Suchbegriff ein oder wählen Sie "
+                                             "eine Unterkategorie."),
+                              QStringLiteral("CbxSearchText"), true};
+  return std::nullopt;
+}
