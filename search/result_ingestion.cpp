@@ -1,5 +1,6 @@
 #include "search/result_ingestion.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -126,7 +127,9 @@ double TotalPrice(const TResultRow& row) {
   const double current = row.CurrentPrice.value_or(0);
   double base = buyItNow > 0 ? buyItNow : current;
   if (buyItNow > 0 && current > 0 && current < buyItNow) base = current;
-  return row.ShippingCost.value_or(0) + base;
+  // Added in cents: 12.5 + 4.99 in binary is 17.490000000000002, in cents 1749.
+  const auto cents = [](double price) { return std::llround(price * 100); };
+  return static_cast<double>(cents(row.ShippingCost.value_or(0)) + cents(base)) / 100;
 }
 
 TResultRow RowFromSearchItem(const TeBayF_SearchItem& item, const TCategoryLookup& categories,

@@ -27,7 +27,8 @@ void SetCategoryFields(const std::string& categoryId, const TCategoryLookup& cat
 int ListingTypeCode(std::string_view listingType);
 
 // The total price "Gesamt": shipping cost plus the lower of the two prices where both are above
-// 0, else the Buy It Now price when above 0, else the current price (nulls count as 0).
+// 0, else the Buy It Now price when above 0, else the current price (nulls count as 0); added in
+// whole cents, so the total is the sum of the prices as shown.
 double TotalPrice(const TResultRow& row);
 
 // The row of one item, its texts cut to their widths. `nowLocal` decides RecentListing: "Y" when

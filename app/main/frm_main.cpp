@@ -263,6 +263,9 @@ void TFrmMain::ConnectHandlers() {
   connect(FPnlTop, &TSearchMaskPanel::ExclusionWarningClicked, this, [this] { ActHelpInfoExecute(true); });
   FPnlTop->SetSmallButtonActions(Action("ActSearchAssistant"), Action("ActSelectCategory"));
   connect(Action("ActFilterRow"), &QAction::triggered, FGrd, &TResultGrid::ActFilterRowExecute);
+  // The header menu's "Filterleiste" shows or hides the row too: the toggle follows, so the ribbon
+  // and the next start show the state the grid has.
+  connect(FGrd, &TGrid::FilterRowVisibilityChanged, Action("ActFilterRow"), &QAction::setChecked);
   connect(Action("ActSwitchRowHeight"), &QAction::triggered, FGrd, &TResultGrid::ActSwitchRowHeightExecute);
   connect(Action("ActDlgFieldSort"), &QAction::triggered, FGrd, &TResultGrid::ActDlgFieldSortExecute);
   connect(Action("ActGroupPanel"), &QAction::triggered, this,

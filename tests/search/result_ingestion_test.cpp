@@ -123,6 +123,21 @@ TEST(TotalPrice, CountsTheLowerPositivePricePlusShipping) {
   }
 }
 
+TEST(TotalPrice, AddsInCentsSoTheTotalIsThePriceShown) {
+  struct Case {
+    double Price, Shipping, Total;
+  };
+  // Each pair's binary sum misses the decimal total.
+  const Case cases[] = {{12.5, 4.99, 17.49}, {0.1, 0.2, 0.3}, {2.2, 1.1, 3.3}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.Price + c.Shipping, c.Total);
+    TResultRow row;
+    row.BuyItNowPrice = c.Price;
+    row.ShippingCost = c.Shipping;
+    EXPECT_EQ(TotalPrice(row), c.Total) << c.Price << " + " << c.Shipping;
+  }
+}
+
 // -- Codes, flags and texts --------------------------------------------------------------------
 
 TEST(ListingTypeCode, MapsEbayTypesWithoutRegardToCase) {

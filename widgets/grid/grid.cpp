@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/grid/grid_dialogs.h"
+#include "widgets/grid/grid_format.h"
 #include "widgets/grid/grid_header.h"
 #include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_panels.h"
@@ -124,9 +125,10 @@ TGridHeader* TGrid::Header() const { return View->GridHeader(); }
 void TGrid::SetColumns(TGridColumns columns) {
   FModel->SetColumns(std::move(columns));
   Header()->FilterRow()->Rebuild();
+  FHiddenWidths.assign(FModel->Columns().size(), 0);
   for (size_t c = 0; c < FModel->Columns().size(); ++c) {
     const TGridColumn& col = FModel->Columns()[c];
-    Header()->setSectionHidden(static_cast<int>(c), !col.Visible);
+    HideColumn(static_cast<int>(c), !col.Visible);
   }
   ApplyColumnWidths();
   FChooser->Refresh();
@@ -136,8 +138,19 @@ void TGrid::SetColumns(TGridColumns columns) {
 void TGrid::ApplyColumnWidths() {
   for (size_t c = 0; c < FModel->Columns().size(); ++c) {
     const TGridColumn& col = FModel->Columns()[c];
-    Header()->resizeSection(static_cast<int>(c), col.Width > 0 ? col.Width : DefaultWidth(col));
+    ResizeColumn(static_cast<int>(c), col.Width > 0 ? col.Width : DefaultWidth(col));
   }
+}
+
+void TGrid::ResizeColumn(int column, int width) {
+  if (Header()->isSectionHidden(column)) FHiddenWidths[static_cast<size_t>(column)] = width;
+  Header()->resizeSection(column, width);
+}
+
+void TGrid::HideColumn(int column, bool hidden) {
+  // The header reports a hidden column 0 wide; the width it comes back with is kept here.
+  if (hidden && !Header()->isSectionHidden(column)) FHiddenWidths[static_cast<size_t>(column)] = Header()->sectionSize(column);
+  Header()->setSectionHidden(column, hidden);
 }
 
 int TGrid::DefaultWidth(const TGridColumn& column) const {
@@ -194,8 +207,8 @@ void TGrid::SyncSortIndicator() {
 void TGrid::SetColumnVisible(int column, bool visible) {
   if (column < 0 || column >= static_cast<int>(Columns().size())) return;
   if (!visible && VisibleColumns().size() <= 1 && ColumnVisible(column)) return;  // one column stays
-  Header()->setSectionHidden(column, !visible);
-  if (visible && Header()->sectionSize(column) <= 0) Header()->resizeSection(column, DefaultWidth(Columns()[static_cast<size_t>(column)]));
+  HideColumn(column, !visible);
+  if (visible && Header()->sectionSize(column) <= 0) ResizeColumn(column, DefaultWidth(Columns()[static_cast<size_t>(column)]));
   FModel->Column(column).Visible = visible;
   Header()->FilterRow()->AdjustPositions();
   FChooser->Refresh();
@@ -212,9 +225,11 @@ void TGrid::MoveColumn(int column, int visualIndex) {
   Header()->moveSection(from, std::clamp(to, 0, Header()->count() - 1));
 }
 
-void TGrid::SetColumnWidth(int column, int width) { Header()->resizeSection(column, width); }
+void TGrid::SetColumnWidth(int column, int width) { ResizeColumn(column, width); }
 
-int TGrid::ColumnWidth(int column) const { return Header()->sectionSize(column); }
+int TGrid::ColumnWidth(int column) const {
+  return ColumnVisible(column) ? Header()->sectionSize(column) : FHiddenWidths[static_cast<size_t>(column)];
+}
 
 void TGrid::SetColumnAlignment(int column, Qt::Alignment alignment) {
   FModel->Column(column).Alignment = alignment | Qt::AlignVCenter;
@@ -297,6 +312,7 @@ void TGrid::SetFilterRowVisible(bool visible) {
   Header()->SetFilterRowVisible(visible);
   View->updateGeometry();
   View->doItemsLayout();
+  emit FilterRowVisibilityChanged(visible);
 }
 
 bool TGrid::FilterRowVisible() const { return Header()->FilterRowVisible(); }
@@ -413,7 +429,7 @@ QString TGrid::RowsText(const std::vector<int>& rows) const {
     text += lineBreak;
     for (size_t i = 0; i < columns.size(); ++i) {
       if (i) text += tab;
-      text += FModel->DisplayText(r, columns[i]);
+      AppendGridExportCell(text, FModel->DisplayText(r, columns[i]));
     }
   }
   return text;

@@ -54,6 +54,7 @@ class TGrid : public QWidget {
   bool ColumnVisible(int column) const;
   void MoveColumn(int column, int visualIndex);
   void SetColumnWidth(int column, int width);
+  // A hidden column's width is the one it is shown with again.
   int ColumnWidth(int column) const;
   void SetColumnAlignment(int column, Qt::Alignment alignment);
   void BestFit(int column);
@@ -107,7 +108,8 @@ class TGrid : public QWidget {
   QList<int> SelectedSourceRows() const;
   int FocusedSourceRow() const;
   // All rows that pass the filter (groups expanded), the visible columns in their order, display
-  // texts: a line of captions first, a tab between cells, CR LF between lines.
+  // texts: a line of captions first, a tab between cells, CR LF between lines. Cells a spreadsheet
+  // would run as formulas get an apostrophe first; tabs and line breaks in cells become blanks.
   QString ExportText() const;
   // The same for the selected rows (the copy of Ctrl+C).
   QString SelectedRowsText() const;
@@ -132,6 +134,8 @@ class TGrid : public QWidget {
 
  signals:
   void GroupPanelVisibilityChanged(bool visible);
+  // Whoever showed or hid it (the header menu's "Filterleiste" too).
+  void FilterRowVisibilityChanged(bool visible);
   void ColumnChooserVisibilityChanged(bool visible);
 
  private:
@@ -140,6 +144,10 @@ class TGrid : public QWidget {
   void HeaderSortClicked(int column, Qt::KeyboardModifiers modifiers);
   QString RowsText(const std::vector<int>& rows) const;
   void ApplyColumnWidths();
+  // Every change of a column's width and visibility goes through these, so that the width of a
+  // hidden column is known.
+  void ResizeColumn(int column, int width);
+  void HideColumn(int column, bool hidden);
   // The width of a column without one of its own: date-times fit, the rest take the default.
   int DefaultWidth(const TGridColumn& column) const;
 
@@ -150,5 +158,6 @@ class TGrid : public QWidget {
   TGridNavigator* FNavigator;
   TGridColumnChooser* FChooser;
   std::vector<QString> FExpandedGroups;
+  std::vector<int> FHiddenWidths;  // per column: its width while hidden
   bool FRememberExpanded = true;
 };

@@ -94,7 +94,9 @@ bool TGridFilterMatcher::MatchOne(const TCompiled& c, const QVariant& raw, const
   int cmp;
   if (c.HasNumber) {
     if (IsGridBlank(raw)) return c.Op == TGridFilterOp::NotEquals;
-    const double value = FColumn.Kind == TGridKind::DateTime ? static_cast<double>(GridDayNumber(raw)) : raw.toDouble();
+    // Numbers compare as shown: "17,49" is equal to a price that shows 17,49.
+    const double value =
+        FColumn.Kind == TGridKind::DateTime ? static_cast<double>(GridDayNumber(raw)) : GridNumberKey(FColumn, raw);
     cmp = value < c.Number ? -1 : (value > c.Number ? 1 : 0);
   } else {
     cmp = text.compare(c.Text, Qt::CaseInsensitive);

@@ -10,12 +10,21 @@
 
 namespace {
 
-// Rounds half away from zero (2,675 -> 2,68), as prices are read, and writes the digits.
-QString FixedDecimals(double value, int decimals, bool trimZeros, const QLocale& locale) {
+double PowerOfTen(int decimals) {
   double scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
+  return scale;
+}
+
+// value * 10^decimals rounded half away from zero (2,675 -> 268), as prices are read.
+double ScaledRound(double value, double scale) {
   const double scaled = value * scale;
-  const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
+  return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
+}
+
+// Writes a number with a fixed count of decimals, rounded by ScaledRound.
+QString FixedDecimals(double value, int decimals, bool trimZeros, const QLocale& locale) {
+  const double rounded = ScaledRound(value, PowerOfTen(decimals));
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
   std::string digits(buffer, result.ptr);
@@ -31,7 +40,33 @@ QString FixedDecimals(double value, int decimals, bool trimZeros, const QLocale&
 
 
 
+// "-12", "-3,50": a negative number, which a spreadsheet reads as nothing but that number.
+bool IsNegativeNumber(const QString& cell) {
+  if (cell.size() < 2 || cell.front() != QLatin1Char('-')) return false;
+  for (qsizetype i = 1; i < cell.size(); ++i) {
+    const QChar c = cell[i];
+    if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.')) return false;
+  }
+  return cell[1].isDigit();
+}
+
+bool StartsFormula(const QString& cell) {
+  if (cell.isEmpty()) return false;
+  const QChar first = cell.front();
+  if (first == QLatin1Char('-')) return !IsNegativeNumber(cell);
+  return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('@');
+}
+
 }  // namespace
+
+void AppendGridExportCell(QString& text, const QString& cell) {
+  if (StartsFormula(cell)) text += QLatin1Char('\'');
+  const qsizetype from = text.size();
+  text += cell;
+  QChar* c = text.data() + from;
+  for (QChar* const end = text.data() + text.size(); c != end; ++c)
+    if (*c == QLatin1Char('\t') || *c == QLatin1Char('\n') || *c == QLatin1Char('\r')) *c = QLatin1Char(' ');
+}
 
 QString FormatGridNumber(double value, const QString& displayFormat, const QLocale& locale) {
   if (std::isnan(value)) return {};
@@ -145,6 +180,21 @@ QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QL
   return raw.toString();
 }
 
+int GridFormatDecimals(const QString& displayFormat) {
+  if (displayFormat.isEmpty()) return -1;
+  const int point = displayFormat.indexOf(QLatin1Char('.'));
+  return point < 0 ? 0 : static_cast<int>(displayFormat.size()) - point - 1;
+}
+
+double GridShownNumber(const TGridColumn& column, double value) {
+  if (column.Kind != TGridKind::Number || !column.ValueNames.empty() || !std::isfinite(value)) return value;
+  const int decimals = GridFormatDecimals(column.DisplayFormat);
+  if (decimals < 0) return value;
+  const double scale = PowerOfTen(decimals);
+  // Whole numbers divided by a power of ten: the double nearest to the decimal text shown.
+  return ScaledRound(value, scale) / scale;
+}
+
 double GridNumberKey(const TGridColumn& column, const QVariant& raw) {
   if (IsGridBlank(raw)) return std::numeric_limits<double>::quiet_NaN();
   switch (column.Kind) {
@@ -153,7 +203,7 @@ double GridNumberKey(const TGridColumn& column, const QVariant& raw) {
     default: {
       bool ok = false;
       const double d = raw.toDouble(&ok);
-      return ok ? d : std::numeric_limits<double>::quiet_NaN();
+      return ok ? GridShownNumber(column, d) : std::numeric_limits<double>::quiet_NaN();
     }
   }
 }

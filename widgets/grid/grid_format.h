@@ -33,5 +33,18 @@ bool GridYes(const QVariant& value);
 // The text of a raw value in a column (Custom columns: the caller uses the model's text).
 QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QLocale& locale);
 
-// A number key of a raw value for sorting, grouping and comparisons (NaN when there is none).
+// The decimals a display format shows: "0.00" 2, "0.#" 1, "#" 0; -1 for "" (as it comes).
+int GridFormatDecimals(const QString& displayFormat);
+
+// A number as its column shows it, rounded to the decimals of the display format as the text is:
+// a price stored as 17.490000000000002 is 17.49, the value of its text "17,49".
+double GridShownNumber(const TGridColumn& column, double value);
+
+// Appends a cell of the text export: a cell that a spreadsheet would read as a formula (it starts
+// with "=", "+", "-" or "@"; a negative number excepted) gets an apostrophe before it, and tabs
+// and line breaks inside become blanks, so that each row stays one line of cells.
+void AppendGridExportCell(QString& text, const QString& cell);
+
+// A number key of a raw value for sorting, grouping and comparisons (NaN when there is none);
+// numbers count as shown (GridShownNumber).
 double GridNumberKey(const TGridColumn& column, const QVariant& raw);

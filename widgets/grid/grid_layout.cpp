@@ -54,7 +54,7 @@ void TGrid::SaveLayout(TkivIniFile& ini, const QString& section) const {
     const int level = g == groups.end() ? -1 : static_cast<int>(g - groups.begin());
     const QString value = QStringLiteral("%1,%2,%3,%4,%5,%6")
                               .arg(Header()->visualIndex(column))
-                              .arg(std::max(1, Header()->sectionSize(column)))
+                              .arg(std::max(1, ColumnWidth(column)))
                               .arg(ColumnVisible(column) ? 1 : 0)
                               .arg(level)
                               .arg(FModel->ColumnOrder(column) == Qt::DescendingOrder ? 1 : 0)
@@ -77,16 +77,17 @@ void TGrid::LoadLayout(const TkivIniFile& ini, const QString& section) {
     TStoredColumn stored;
     if (!ReadStoredColumn(ini.ReadString(section, Columns()[static_cast<size_t>(column)].Name, QString()), count, stored)) continue;
     places.emplace_back(stored.Place, column);
-    Header()->resizeSection(column, stored.Width);
     const bool visible = stored.Visible == 1;
-    Header()->setSectionHidden(column, !visible);
+    // Earlier versions stored a hidden column as 1 wide: it keeps the width it has.
+    if (visible || stored.Width > 1) ResizeColumn(column, stored.Width);
+    HideColumn(column, !visible);
     FModel->Column(column).Visible = visible;
     FModel->Column(column).Summary = static_cast<TGridSummary>(stored.Summary);
     if (stored.GroupLevel >= 0 && Columns()[static_cast<size_t>(column)].Groupable) groupLevels.emplace_back(stored.GroupLevel, column);
     groupOrder[static_cast<size_t>(column)] = stored.GroupOrder;
   }
   if (VisibleColumns().empty()) {
-    Header()->setSectionHidden(0, false);
+    HideColumn(0, false);
     FModel->Column(0).Visible = true;
   }
   std::stable_sort(places.begin(), places.end());

@@ -429,7 +429,7 @@ QString TGridModel::GroupText(const TGroupNode& node) const {
   } else {
     value = DisplayText(node.FirstRow, node.Column);
   }
-  return QStringLiteral("%1: %2 (%3)").arg(col.Caption, value).arg(node.End - node.Begin);
+  return QStringLiteral("%1: %2 (%3)").arg(col.Caption, value, FLocale.toString(static_cast<qulonglong>(node.End - node.Begin)));
 }
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
@@ -502,16 +502,22 @@ QVariant TGridModel::Summary(int column, TGridSummary kind) const {
   if (kind == TGridSummary::None) return {};
   if (kind == TGridSummary::Count) return static_cast<qlonglong>(FVisible.size());
   const TGridColumn& col = FColumns[static_cast<size_t>(column)];
+  // Numbers with a fixed count of decimals (prices) add up in whole units of the last decimal
+  // (cents), so the sum is the sum of the values shown.
+  const int decimals = col.Kind == TGridKind::Number ? GridFormatDecimals(col.DisplayFormat) : -1;
+  const double scale = decimals > 0 ? std::pow(10.0, decimals) : 1;
   double sum = 0, min = 0, max = 0;
-  qlonglong count = 0;
+  qlonglong units = 0, count = 0;
   for (int r : FVisible) {
     const double v = GridNumberKey(col, Raw(r, column));
     if (std::isnan(v)) continue;
     if (count == 0 || v < min) min = v;
     if (count == 0 || v > max) max = v;
-    sum += v;
+    if (decimals >= 0) units += std::llround(v * scale);
+    else sum += v;
     ++count;
   }
+  if (decimals >= 0) sum = static_cast<double>(units) / scale;
   if (count == 0 && kind != TGridSummary::Sum) return {};
   switch (kind) {
     case TGridSummary::Sum: return sum;

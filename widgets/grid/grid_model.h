@@ -34,6 +34,7 @@ class TGridModel : public QAbstractItemModel {
   void Reload();
 
   void SetLocale(const QLocale& locale);
+  const QLocale& Locale() const { return FLocale; }
 
   // Sorting by one column (-1: none); grouped columns sort first, each in its own order.
   void SetSortColumn(int column, Qt::SortOrder order);

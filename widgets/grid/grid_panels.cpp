@@ -291,5 +291,9 @@ void TGridNavigator::Refresh() {
     const auto& rows = model->VisibleRows();
     position = static_cast<int>(std::find(rows.begin(), rows.end(), focused) - rows.begin()) + 1;
   }
-  FInfo->setText(total == 0 || position == 0 ? QString() : GridText(GridTexts::NavRecordOf).arg(position).arg(total));
+  // Counts with thousands separators, as the footer shows them ("Datensatz 1 von 9.705").
+  const QLocale& locale = model->Locale();
+  FInfo->setText(total == 0 || position == 0
+                     ? QString()
+                     : GridText(GridTexts::NavRecordOf).arg(locale.toString(position), locale.toString(total)));
 }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QEnterEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -253,6 +254,32 @@ TEST(MainWindow, TogglesAndTheLastUpdateCheckSurviveARestart) {
   TkivIniFile ini(f.IniFile());
   EXPECT_TRUE(ini.ValueExists("FrmMain", "DatLastUpdateCheck")) << "the first start's time is written at close";
   EXPECT_FALSE(ini.ValueExists("FrmMain", "CategoryUpdateTime")) << "written only after a refresh";
+}
+
+TEST(MainWindow, TheHeaderMenusFilterRowMovesTheRibbonToggleAndSurvivesARestart) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  ASSERT_FALSE(w.Action("ActFilterRow")->isChecked());
+  const auto clickFilterRow = [](TResultGrid* grid) {
+    std::unique_ptr<QMenu> menu(grid->HeaderMenu(1, nullptr));
+    for (QAction* entry : menu->actions()) {
+      if (entry->text() != QStringLiteral("Filterleiste")) continue;
+      entry->trigger();
+      return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(clickFilterRow(w.Grd()));
+  EXPECT_TRUE(w.Grd()->FilterRowVisible());
+  EXPECT_TRUE(w.Action("ActFilterRow")->isChecked());
+  TFrmMain& again = f.Reopen();
+  EXPECT_TRUE(again.Grd()->FilterRowVisible());
+  EXPECT_TRUE(again.Action("ActFilterRow")->isChecked());
+  ASSERT_TRUE(clickFilterRow(again.Grd()));
+  EXPECT_FALSE(again.Action("ActFilterRow")->isChecked());
+  TFrmMain& third = f.Reopen();
+  EXPECT_FALSE(third.Grd()->FilterRowVisible());
+  EXPECT_FALSE(third.Action("ActFilterRow")->isChecked());
 }
 
 }  // namespace

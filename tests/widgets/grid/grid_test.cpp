@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "widgets/grid/grid_dialogs.h"
 #include "widgets/grid/grid_header.h"
 #include "widgets/grid/grid_model.h"
+#include "widgets/grid/grid_panels.h"
 #include "widgets/grid/grid_view.h"
 #include "grid_test_support.h"
 #include "platform/datetime.h"
@@ -199,6 +201,45 @@ TEST_F(GridTest, ExportTextFollowsTheViewAsShown) {
             "3,00\tBirne\t14.12.2025 12:00:00\r\n"
             "5,00\tZange\t14.12.2025 06:00:00\r\n"
             "2,00\tApfel\t15.12.2025 02:24:00");
+}
+
+TEST_F(GridTest, ExportedCellsCannotRunAsFormulasOrBreakTheRow) {
+  Source.reset(TableModel({"Title", "Price"}, {{"=HYPERLINK(\"http://x\";\"Klick\")", -3.5},
+                                               {"+++ SALE +++", 1.0},
+                                               {"@SUM(A1:A9)", 2.0},
+                                               {"-50% Rabatt", 3.0},
+                                               {"Zeile eins\r\nZeile zwei\tmit Tab\n", 4.0},
+                                               {"Lampe = hell", 5.0}}));
+  Grid.SetColumns({GridColumn("Title"), GridColumn("Price", TGridKind::Number, "0.00")});
+  Grid.SetSourceModel(Source.get());
+  const std::string expected =
+      "Title\tPrice\r\n"
+      "'=HYPERLINK(\"http://x\";\"Klick\")\t-3,50\r\n"
+      "'+++ SALE +++\t1,00\r\n"
+      "'@SUM(A1:A9)\t2,00\r\n"
+      "'-50% Rabatt\t3,00\r\n"
+      "Zeile eins  Zeile zwei mit Tab \t4,00\r\n"
+      "Lampe = hell\t5,00";
+  EXPECT_EQ(Grid.ExportText().toStdString(), expected);
+  Grid.View->selectAll();
+  EXPECT_EQ(Grid.SelectedRowsText().toStdString(), expected);
+}
+
+TEST_F(GridTest, NavigatorCountsWithThousandsSeparatorsAsTheFooterDoes) {
+  std::vector<std::vector<QVariant>> rows;
+  for (int i = 0; i < 1234; ++i) rows.push_back({QStringLiteral("Artikel %1").arg(i), QStringLiteral("Lampe")});
+  Source.reset(TableModel({"Title", "Kind"}, rows));
+  TGridColumn title = GridColumn("Title");
+  title.Summary = TGridSummary::Count;
+  Grid.SetColumns({title, GridColumn("Kind")});
+  Grid.SetSourceModel(Source.get());
+  Grid.View->setCurrentIndex(Grid.Model()->index(1233, 0));
+  const auto* info = Grid.Navigator()->findChild<QLabel*>(QStringLiteral("NavInfo"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->text().toStdString(), "Datensatz 1.234 von 1.234");
+  EXPECT_EQ(Grid.FooterText(0).toStdString(), "1.234");
+  Grid.GroupBy(1);
+  EXPECT_EQ(Grid.Model()->index(0, 0).data().toString().toStdString(), "Kind: Lampe (1.234)");
 }
 
 TEST_F(GridTest, CopyTakesTheSelectedRows) {

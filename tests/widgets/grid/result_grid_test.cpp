@@ -183,6 +183,37 @@ TEST_F(ResultGridTest, FooterCountsAndShowsTheLowestPrices) {
   EXPECT_EQ(Grid->FooterText(Col("ViewTitle")).toStdString(), "");
 }
 
+TEST_F(ResultGridTest, PricesAreFilteredAsShownNotAsStoredInBinary) {
+  Fill();
+  TResultRow odd = Listing("104", "Hocker", 4.0);
+  odd.ShippingCost = 4.99;
+  odd.Gesamt = 4.99 + 12.5;  // 17.490000000000002
+  ASSERT_NE(*odd.Gesamt, 17.49);
+  Grid->Detach();
+  Table.Insert(odd);
+  Grid->Attach();
+  const int gesamt = Col("ViewGesamt");
+  EXPECT_TRUE(Grid->FilterDropDownEntries(gesamt).contains(QStringLiteral("17,49")));
+  Grid->SetValueFilter(gesamt, QStringLiteral("17,49"));
+  EXPECT_EQ(Nrs(), std::vector<std::string>{"104"});
+  EXPECT_NE(Grid->ExportText().indexOf(QStringLiteral("\r\n\t104\t")), -1) << "exported too";
+  struct Case {
+    TGridFilterOp Op;
+    std::vector<std::string> Nrs;
+  };
+  const Case cases[] = {{TGridFilterOp::Equals, {"104"}},
+                        {TGridFilterOp::LessOrEqual, {"103", "101", "102", "100", "104"}},
+                        {TGridFilterOp::GreaterOrEqual, {"104"}},
+                        {TGridFilterOp::Less, {"103", "101", "102", "100"}},
+                        {TGridFilterOp::Greater, {}}};
+  for (const Case& c : cases) {
+    TGridColumnFilter filter;
+    filter.Conditions.push_back({c.Op, QStringLiteral("17,49")});
+    Grid->SetColumnFilter(gesamt, filter);
+    EXPECT_EQ(Nrs(), c.Nrs) << GridFilterOpText(c.Op).toStdString();
+  }
+}
+
 TEST_F(ResultGridTest, DetachedTheViewIgnoresInsertedRowsUntilReattached) {
   Fill();
   Grid->Detach();
@@ -308,6 +339,34 @@ TEST_F(ResultGridTest, LayoutInTheSettingsFile) {
   third.LoadLayout(ini, QStringLiteral("FrmMain.View"));
   EXPECT_FALSE(third.ColumnVisible(Col("ViewSubTitle")));
   EXPECT_EQ(third.Model()->SortColumn(), Col("ViewCountDown"));
+}
+
+TEST_F(ResultGridTest, HiddenColumnsKeepTheirWidthsAcrossRestarts) {
+  QTemporaryDir dir;
+  TkivIniFile ini(dir.path() + "/Virelo.ini");
+  const QString section = QStringLiteral("FrmMain.View");
+  Grid->SetColumnWidth(Col("ViewTitle"), 300);
+  Grid->SetColumnVisible(Col("ViewTitle"), false);
+  EXPECT_EQ(Grid->ColumnWidth(Col("ViewTitle")), 300);
+  Grid->SaveLayout(ini, section);
+  // Two more starts and closes, then both hidden columns come back as wide as they were.
+  for (int start = 0; start < 2; ++start) {
+    TResultGrid next(Table);
+    next.LoadLayout(ini, section);
+    next.SaveLayout(ini, section);
+  }
+  TResultGrid last(Table);
+  last.LoadLayout(ini, section);
+  last.SetColumnVisible(Col("ViewSubTitle"), true);
+  last.SetColumnVisible(Col("ViewTitle"), true);
+  EXPECT_EQ(last.ColumnWidth(Col("ViewSubTitle")), 165);
+  EXPECT_EQ(last.ColumnWidth(Col("ViewTitle")), 300);
+  // A hidden column stored 1 wide by an earlier version keeps its start-up width.
+  ini.WriteString(section, QStringLiteral("ViewSubTitle"), QStringLiteral("3,1,0,-1,0,0"));
+  TResultGrid repaired(Table);
+  repaired.LoadLayout(ini, section);
+  repaired.SetColumnVisible(Col("ViewSubTitle"), true);
+  EXPECT_EQ(repaired.ColumnWidth(Col("ViewSubTitle")), 165);
 }
 
 }  // namespace
