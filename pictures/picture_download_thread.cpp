@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QString>
 
+#include "pictures/shown_picture.h"
 #include "shell/project_globals.h"
 
 THttpClientOptions PictureClientOptions() {
@@ -72,7 +73,13 @@ void TPictureDownloadThread::SingleDownload(TPictureWork& work) {
                               .arg(QString::fromStdString(work.Nr), QString::fromStdString(work.GalleryUrl), answer.Problem));
     return;
   }
-  if (!answer.Body.isEmpty()) work.Picture = answer.Body.toStdString();
+  if (answer.Body.isEmpty()) return;
+  // Decoded here, once, into the size the grid shows; the downloaded bytes go with `answer`.
+  QString problem;
+  work.Picture = ShownPicture(answer.Body, &problem);
+  if (!work.Picture)
+    WriteLog(llWarning, QStringLiteral("Picture of item %1 from %2 not used: %3")
+                            .arg(QString::fromStdString(work.Nr), QString::fromStdString(work.GalleryUrl), problem));
 }
 
 bool TPictureDownloadThread::HandOverBatch(size_t first, size_t count) {
@@ -114,6 +121,6 @@ void TPictureDownloadThread::RunHandOver() {
     }
   } release{this};
   const std::function<bool()> terminated = [this] { return Terminated(); };
-  if (HandOver) HandOver(std::span<const TPictureWork>(FWork).subspan(first, count), terminated);
+  if (HandOver) HandOver(std::span<TPictureWork>(FWork).subspan(first, count), terminated);
   if (!Terminated() && OnProgress) OnProgress(this, static_cast<int>(FWork.size()), FProgress.load());
 }

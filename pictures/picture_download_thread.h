@@ -4,7 +4,7 @@
 // the download waits for it; so do the progress report and the end notification.
 //
 //   auto* thread = new TPictureDownloadThread(CopyGalleryURLs(DMDB.QryResults));  // suspended
-//   thread->HandOver = [](std::span<const TPictureWork> batch, const std::function<bool()>& terminated) {...};
+//   thread->HandOver = [](std::span<TPictureWork> batch, const std::function<bool()>& terminated) {...};
 //   thread->OnProgress = [](TPictureDownloadThread*, int max, int position) {...};
 //   thread->OnTerminate = [](TPictureDownloadThread*) {...};   // the body has returned
 //   thread->Start();
@@ -28,7 +28,8 @@
 #include "shell/http_client.h"
 
 // The HTTP client of a download: connect time-out 10 s, 30 s per picture, redirects to any http or
-// https address, at most 2 MB, the body as sent.
+// https address, at most 2 MB, the body as sent. Each body becomes the picture the grid shows
+// (ShownPicture) before it is handed over.
 THttpClientOptions PictureClientOptions();
 
 class TPictureDownloadThread : public QObject {
@@ -40,7 +41,9 @@ class TPictureDownloadThread : public QObject {
   static constexpr std::chrono::milliseconds kPictureTimeout{30000};
   static constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
 
-  using THandOver = std::function<void(std::span<const TPictureWork> batch, const std::function<bool()>& terminated)>;
+  // The hand-over takes the pictures out of the batch (WritePictureBatch moves them into the rows),
+  // so each picture is held once.
+  using THandOver = std::function<void(std::span<TPictureWork> batch, const std::function<bool()>& terminated)>;
   using TProgressEvent = std::function<void(TPictureDownloadThread* sender, int max, int position)>;
   using TNotifyEvent = std::function<void(TPictureDownloadThread* sender)>;
 

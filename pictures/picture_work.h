@@ -14,7 +14,7 @@
 struct TPictureWork {
   std::string Nr;                      // the listing's item number
   std::string GalleryUrl;              // the address to fetch
-  std::optional<std::string> Picture;  // the bytes as received; none until fetched
+  std::optional<std::string> Picture;  // the picture as shown (ShownPicture); none until fetched or once handed over
 };
 using TPictureWorkList = std::vector<TPictureWork>;
 
@@ -31,8 +31,9 @@ TPictureWorkList CopyGalleryURLs(const TRows& rows) {
   return work;
 }
 
-// Copies the fetched pictures of a batch into the rows of the same Nr: `locate` finds a row by
-// its Nr (nullptr: no longer there, skipped), `changed` hears of every row written. Stops at once
-// when `terminated` turns true; returns false then, true when the whole batch was handled.
-bool WritePictureBatch(std::span<const TPictureWork> batch, const std::function<TResultRow*(const std::string&)>& locate,
+// Moves the fetched pictures of a batch into the rows of the same Nr, so no picture stays in the
+// work list: `locate` finds a row by its Nr (nullptr: no longer there, skipped and freed),
+// `changed` hears of every row written. Stops at once when `terminated` turns true; returns false
+// then, true when the whole batch was handled.
+bool WritePictureBatch(std::span<TPictureWork> batch, const std::function<TResultRow*(const std::string&)>& locate,
                        const std::function<bool()>& terminated, const std::function<void(const TResultRow&)>& changed);

@@ -397,7 +397,7 @@ void TFrmMain::StartPictureDownload() {
   FProgress->setRange(0, std::max<int>(1, static_cast<int>(thread->Work().size())));
   FProgress->setValue(0);
   FProgress->setVisible(true);
-  thread->HandOver = [this](std::span<const TPictureWork> batch, const std::function<bool()>& terminated) {
+  thread->HandOver = [this](std::span<TPictureWork> batch, const std::function<bool()>& terminated) {
     HandOverPictures(*FGrd, FDMDB->QryResults, batch, terminated);
   };
   thread->OnProgress = [this](TPictureDownloadThread* sender, int max, int position) {

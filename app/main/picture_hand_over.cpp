@@ -23,7 +23,7 @@ class TRepaintSuspension {
 
 }  // namespace
 
-void HandOverPictures(TResultGrid& grid, TResultTable& table, std::span<const TPictureWork> batch,
+void HandOverPictures(TResultGrid& grid, TResultTable& table, std::span<TPictureWork> batch,
                       const std::function<bool()>& terminated) {
   TRepaintSuspension suspended(grid.View);
   const int focused = grid.FocusedSourceRow();

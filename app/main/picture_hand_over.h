@@ -1,4 +1,4 @@
-// One batch of downloaded pictures into the result table and the grid, on the main thread: the
+// One batch of downloaded pictures moved into the result table and the grid, on the main thread: the
 // grid's repainting is suspended meanwhile, each changed row's picture cell is painted anew, and
 // the focused row stays where it was.
 #pragma once
@@ -11,5 +11,5 @@
 class TResultGrid;
 class TResultTable;
 
-void HandOverPictures(TResultGrid& grid, TResultTable& table, std::span<const TPictureWork> batch,
+void HandOverPictures(TResultGrid& grid, TResultTable& table, std::span<TPictureWork> batch,
                       const std::function<bool()>& terminated);

@@ -12,6 +12,7 @@
 #include "app/main/picture_hand_over.h"
 #include "app/main/result_grid.h"
 #include "pictures/picture_download_thread.h"
+#include "pictures/shown_picture.h"
 #include "sandbox/service/gallery_picture.h"
 #include "sandbox/service/sandbox_service.h"
 
@@ -51,14 +52,19 @@ void BM_PictureBatchHandOver(benchmark::State& state) {
   for (int b = 0; b < 20; ++b)
     for (int i = 0; i < 10; ++i) {
       const std::string nr = Nr(i);
-      batches[static_cast<size_t>(b)].push_back({nr, "", sandbox::GalleryPicture(Nr(b * 10 + i + 1000))});
+      const std::string downloaded = sandbox::GalleryPicture(Nr(b * 10 + i + 1000));
+      batches[static_cast<size_t>(b)].push_back({nr, "", ShownPicture(QByteArray::fromStdString(downloaded))});
     }
   const std::function<bool()> running = [] { return false; };
   size_t next = 0;
   // Argument 1: the repaint of the changed rows (decoding their pictures) is measured too.
   const bool withRepaint = state.range(0) != 0;
   for (auto _ : state) {
-    HandOverPictures(grid, table, batches[next++ % batches.size()], running);
+    // The hand-over takes the pictures out of its batch: it gets a copy.
+    state.PauseTiming();
+    TPictureWorkList batch = batches[next++ % batches.size()];
+    state.ResumeTiming();
+    HandOverPictures(grid, table, batch, running);
     if (!withRepaint) state.PauseTiming();
     QApplication::processEvents();
     if (!withRepaint) state.ResumeTiming();
@@ -82,7 +88,7 @@ void BM_PictureDownload1000(benchmark::State& state) {
     TPictureDownloadThread thread(work);
     size_t pictures = 0;
     bool ended = false;
-    thread.HandOver = [&](std::span<const TPictureWork> batch, const std::function<bool()>&) {
+    thread.HandOver = [&](std::span<TPictureWork> batch, const std::function<bool()>&) {
       for (const TPictureWork& w : batch) pictures += w.Picture ? 1 : 0;
     };
     thread.OnTerminate = [&](TPictureDownloadThread*) { ended = true; };

@@ -3,6 +3,7 @@
 // each of its points, and a thread that is destroyed while it waits for a hand-over.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QThread>
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ struct TRecorder {
 
   void Attach(TPictureDownloadThread& thread) {
     QThread* main = QThread::currentThread();
-    thread.HandOver = [this, main](std::span<const TPictureWork> batch, const std::function<bool()>& terminated) {
+    thread.HandOver = [this, main](std::span<TPictureWork> batch, const std::function<bool()>& terminated) {
       MainThreadOnly = MainThreadOnly && QThread::currentThread() == main;
       std::vector<std::string> nrs;
       for (const TPictureWork& w : batch) {
@@ -60,7 +61,9 @@ TEST(PictureDownloadThread, HandsOverTwentyFivePicturesInBatchesOfTen) {
   ASSERT_EQ(r.Received.size(), 25u);
   for (const TPictureWork& w : r.Received) {
     ASSERT_TRUE(w.Picture) << w.Nr;
-    EXPECT_EQ(*w.Picture, sandbox::GalleryPicture(w.Nr)) << "stored exactly as the server sent it";
+    // Decoded on the download thread into the size a tall row shows: 96 x 72 fits 80 x 60.
+    const QImage shown = QImage::fromData(QByteArray::fromStdString(*w.Picture));
+    EXPECT_EQ(shown.size(), QSize(80, 60)) << w.Nr;
   }
   EXPECT_TRUE(r.MainThreadOnly);
 }
@@ -141,7 +144,7 @@ TEST(PictureDownloadThread, TerminationDuringAHandOverStopsBeforeTheNextRow) {
   r.Attach(thread);
   auto record = thread.HandOver;
   // The user starts a new search while the first batch is being written: after its third row.
-  thread.HandOver = [&](std::span<const TPictureWork> batch, const std::function<bool()>& terminated) {
+  thread.HandOver = [&](std::span<TPictureWork> batch, const std::function<bool()>& terminated) {
     record(batch.first(3), terminated);
     thread.Terminate();
     record(batch.subspan(3), terminated);

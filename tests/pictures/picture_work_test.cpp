@@ -43,7 +43,7 @@ TEST(PictureWork, TableWithAllPicturesGivesNoWork) {
 TEST(PictureWork, BatchWritesFetchedPicturesAndSkipsTheRest) {
   TResultTable table;
   for (const char* nr : {"1", "2", "3"}) table.Insert(Row(nr, std::string("http://bilder/") + nr));
-  const TPictureWorkList batch = {{"1", "u1", "eins"}, {"2", "u2", std::nullopt}, {"9", "u9", "neun"}, {"3", "u3", "drei"}};
+  TPictureWorkList batch = {{"1", "u1", "eins"}, {"2", "u2", std::nullopt}, {"9", "u9", "neun"}, {"3", "u3", "drei"}};
   std::vector<std::string> changed;
   const bool whole = WritePictureBatch(
       batch, [&](const std::string& nr) { return table.LocateForEdit(nr); }, [] { return false; },
@@ -54,12 +54,13 @@ TEST(PictureWork, BatchWritesFetchedPicturesAndSkipsTheRest) {
   EXPECT_EQ(table.Locate("3")->Picture, "drei");
   EXPECT_FALSE(table.Contains("9")) << "a row that is gone is skipped";
   EXPECT_EQ(changed, (std::vector<std::string>{"1", "3"}));
+  for (const TPictureWork& w : batch) EXPECT_FALSE(w.Picture) << w.Nr << ": held by the row alone, or freed";
 }
 
 TEST(PictureWork, TerminationStopsTheBatchBeforeTheNextRow) {
   TResultTable table;
   for (const char* nr : {"1", "2", "3"}) table.Insert(Row(nr, "u"));
-  const TPictureWorkList batch = {{"1", "u", "a"}, {"2", "u", "b"}, {"3", "u", "c"}};
+  TPictureWorkList batch = {{"1", "u", "a"}, {"2", "u", "b"}, {"3", "u", "c"}};
   int written = 0;
   const bool whole = WritePictureBatch(
       batch, [&](const std::string& nr) { return table.LocateForEdit(nr); }, [&] { return written == 1; },

@@ -43,5 +43,7 @@ struct TGridColumn {
 };
 
 inline constexpr int GridDefaultColumnWidth = 64;
+// A picture cell shows nothing for a picture larger than this either way.
+inline constexpr int GridLargestPictureSide = 4000;
 
 using TGridColumns = std::vector<TGridColumn>;

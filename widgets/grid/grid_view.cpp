@@ -1,6 +1,8 @@
 #include "widgets/grid/grid_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QDateTime>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -29,13 +31,24 @@ TGridDelegate::TGridDelegate(TGridModel* model, QObject* parent) : QStyledItemDe
   FPictures.setMaxCost(kPictureCacheKilobytes);
 }
 
-QPixmap TGridDelegate::Picture(const QByteArray& bytes) const {
-  if (bytes.isEmpty()) return {};
-  const quint64 key = (static_cast<quint64>(qHash(bytes, 0x5eed)) << 20) ^ static_cast<quint64>(bytes.size());
+QPixmap TGridDelegate::Picture(const QByteArray& bytes, const QSize& room) const {
+  if (bytes.isEmpty() || room.isEmpty()) return {};
+  const quint64 key = qHashMulti(0x5eed, bytes, room.width(), room.height());
   if (const QPixmap* cached = FPictures.object(key)) return *cached;
+  // The declared size first: a picture too large to be sane is not decoded at all (and that is
+  // kept too, so it is not read again at every repaint); the rest is decoded into the room.
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize declared = reader.size();
   QPixmap picture;
-  picture.loadFromData(bytes);
-  ++FDecodes;
+  if (declared.isValid() && !declared.isEmpty() && declared.width() <= GridLargestPictureSide &&
+      declared.height() <= GridLargestPictureSide) {
+    reader.setScaledSize(declared.scaled(room, Qt::KeepAspectRatio).boundedTo(declared).expandedTo(QSize(1, 1)));
+    picture = QPixmap::fromImage(reader.read());
+    ++FDecodes;
+  }
   const int cost = std::max(1, static_cast<int>(static_cast<qint64>(picture.width()) * picture.height() * 4 / 1024));
   FPictures.insert(key, new QPixmap(picture), cost);
   return picture;
@@ -74,15 +87,10 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
     return;
   }
-  const QPixmap picture = Picture(raw.toByteArray());
-  if (picture.isNull()) return;
   const QRect room = option.rect.adjusted(1, 1, -1, -1);
-  const QSize size = picture.size().scaled(room.size(), Qt::KeepAspectRatio).boundedTo(picture.size());
-  const QRect target = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
-  painter->save();
-  painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  painter->drawPixmap(target, picture);
-  painter->restore();
+  const QPixmap picture = Picture(raw.toByteArray(), room.size());
+  if (picture.isNull()) return;
+  painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, picture.size(), room), picture);
 }
 
 // Text cells are painted here rather than by the style: the countdown repaints every visible

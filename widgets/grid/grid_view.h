@@ -12,7 +12,8 @@
 class TGridModel;
 class TGridHeader;
 
-// Paints the cells: check boxes for yes/no columns, pictures decoded once into a bounded cache,
+// Paints the cells: check boxes for yes/no columns, pictures decoded once in the size of their
+// cell into a bounded cache,
 // everything else as text with the model's colours and fonts.
 class TGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -28,8 +29,10 @@ class TGridDelegate : public QStyledItemDelegate {
   // Decoded pictures are kept up to this many kilobytes.
   void SetPictureCacheKilobytes(int kilobytes) { FPictures.setMaxCost(kilobytes); }
   int PictureDecodeCount() const { return FDecodes; }
-  // The picture of a cell's bytes, decoded at most once while it stays in the cache.
-  QPixmap Picture(const QByteArray& bytes) const;
+  // The picture of a cell's bytes fitted into `room` (never enlarged), decoded at most once per
+  // room while it stays in the cache; null for a picture that declares more than
+  // GridLargestPictureSide pixels either way, which is never decoded.
+  QPixmap Picture(const QByteArray& bytes, const QSize& room) const;
 
  private:
   void PaintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QProgressBar>
 #include <QSignalSpy>
 
@@ -84,7 +85,8 @@ TEST(PictureDownload, ToggleOnAsksThenLoadsTwentyFivePicturesInBatchesOfTen) {
   EXPECT_TRUE(w.Grd()->View->updatesEnabled()) << "repainting resumed after the hand-overs";
   for (const TResultRow& row : w.DMDB().QryResults) {
     ASSERT_TRUE(row.Picture) << row.Nr;
-    EXPECT_EQ(*row.Picture, sandbox::GalleryPicture(row.Nr));
+    // The 96 x 72 gallery picture is kept as shown in a tall row: 80 x 60.
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(*row.Picture)).size(), QSize(80, 60)) << row.Nr;
   }
   // The grid shows them: its picture cells decode the bytes when painted.
   w.Action("ActSwitchRowHeight")->trigger();

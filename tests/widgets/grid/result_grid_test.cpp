@@ -321,6 +321,39 @@ TEST_F(ResultGridTest, PicturesAreDecodedOnceWhileScrolling) {
   EXPECT_EQ(Grid->View->Delegate()->PictureDecodeCount(), 1);  // five rows of the same picture
 }
 
+TEST_F(ResultGridTest, LargePicturesAreDecodedOnceIntoTheirCellAndHugeOnesNever) {
+  const auto monoPng = [](int side) {
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    return png;
+  };
+  const QByteArray large = monoPng(3000);  // 34 MB once decoded at its own size
+  for (int i = 0; i < 3; ++i) {
+    TResultRow row = Listing(std::to_string(800 + i), "Bild", 2.0 + i);
+    row.Picture = large.toStdString();
+    Table.Insert(row);
+  }
+  Grid->Attach();
+  Grid->ActSwitchRowHeightExecute(true);
+  Grid->resize(900, 400);
+  Grid->show();
+  TGridDelegate* delegate = Grid->View->Delegate();
+  Grid->View->viewport()->grab();
+  Grid->View->viewport()->grab();
+  EXPECT_EQ(delegate->PictureDecodeCount(), 1) << "decoded into the cell's size once, then taken from the cache";
+  const QPixmap shown = delegate->Picture(large, QSize(62, 80));
+  EXPECT_EQ(shown.size(), QSize(62, 62));
+  // 5600 x 5600 declared: not decoded at all, at no repaint.
+  const QByteArray huge = monoPng(5600);
+  const int decodes = delegate->PictureDecodeCount();
+  EXPECT_TRUE(delegate->Picture(huge, QSize(62, 80)).isNull());
+  EXPECT_TRUE(delegate->Picture(huge, QSize(62, 80)).isNull());
+  EXPECT_EQ(delegate->PictureDecodeCount(), decodes);
+}
+
 TEST_F(ResultGridTest, LayoutInTheSettingsFile) {
   QTemporaryDir dir;
   TkivIniFile ini(dir.path() + "/Virelo.ini");
