@@ -1,5 +1,6 @@
 // A search as the user runs it, and the work on its results: typo variants, sorting, grouping and
 // the filter row, opening and mailing listings, and the list saved as a file.
+#include <QImage>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -221,7 +222,8 @@ TEST(WholePictures, WithBilderSwitchedOnTheSearchFetchesEveryGalleryPictureAndTh
   EXPECT_FALSE(w.Progress()->isVisible());
   for (const TResultRow& row : w.DMDB().QryResults) {
     ASSERT_TRUE(row.Picture) << row.Nr;
-    EXPECT_TRUE(row.Picture->starts_with("\x89PNG\r\n\x1a\n")) << row.Nr;
+    // The 96 x 72 gallery picture, kept in the size a tall row shows it.
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(*row.Picture)).size(), QSize(80, 60)) << row.Nr;
   }
   ClickRibbon(w, "ActSwitchRowHeight");
   EXPECT_EQ(w.Grd()->View->CurrentRowHeight(), TResultGrid::kTallRowHeight);
