@@ -64,6 +64,10 @@ QString DatabaseErrorReason(const QSqlError& error) {
 
 TDatabaseError::TDatabaseError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
 
+TRecordGoneError::TRecordGoneError()
+    : TDatabaseError(QStringLiteral("Der Datensatz ist nicht mehr in der Datenbank. Er wurde inzwischen gelöscht, "
+                                    "vielleicht von einem zweiten laufenden Virelo.")) {}
+
 TDatabase::TDatabase() : FConnectionName(NextConnectionName()) {}
 
 TDatabase::~TDatabase() { Close(); }

@@ -27,6 +27,12 @@ class TDatabaseError : public std::runtime_error {
   QString FMessage;
 };
 
+// The row to be written is no longer in the database file: another program deleted it.
+class TRecordGoneError : public TDatabaseError {
+ public:
+  TRecordGoneError();
+};
+
 // What Open did with a file that was not a readable SQLite database.
 struct TDamagedDatabase {
   QString FileName;   // the database file that could not be read
@@ -47,6 +53,9 @@ class TDatabase {
   void Close();
   bool Connected() const;
   QString FileName() const { return FFileName; }
+  // The database lives in memory only (no usable data folder): nothing outlasts the run.
+  bool InMemory() const { return FFileName == InMemoryName(); }
+  static QString InMemoryName() { return QStringLiteral(":memory:"); }
   const TDamagedDatabase& Damaged() const { return FDamaged; }
 
   bool TableExists(const QString& table) const;

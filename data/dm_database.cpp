@@ -36,6 +36,8 @@ TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
     Database.Close();
   }
   QrySearches.SQL = QStringLiteral("SELECT * FROM Searches");
+  // A newer program may have added columns: their values stay, new rows get their defaults.
+  for (const TFieldDef& field : ParseCreateStatement(QryCreateSearches()).Fields) QrySearches.KnownFields.append(field.Name);
   QrySearches.OnNewRecord = [this](TLiveQuery& dataSet) { QrySearchesNewRecord(dataSet); };
   LoadCategories();
 }
@@ -75,7 +77,7 @@ void TDMDB::StartDatabase(const QString& folder) {
     shown(QStringLiteral("Die Datenbank kann nicht geöffnet werden"),
           TDatabaseError(error.Message() + QStringLiteral("\n\n") + kSearchesNotSavedText));
     // The saved searches of this run live in memory, so that the program still works.
-    Database.Open(QStringLiteral(":memory:"));
+    Database.Open(TDatabase::InMemoryName());
   }
   if (const TDamagedDatabase& damaged = Database.Damaged(); !damaged.FileName.isEmpty()) {
     FPresenter.Show({TTaskKind::Error, QStringLiteral("Die Datenbank ist beschädigt"),

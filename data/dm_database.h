@@ -61,6 +61,8 @@ class TDMDB {
   // and replaced by a new one, a failure is shown as a German error message and start-up goes on
   // (without a readable file the saved searches live in memory for this run).
   void StartDatabase(const QString& folder = DataFolder());
+  // The data folder was not usable: saved searches last only until the program ends.
+  bool SearchesInMemory() const { return Database.InMemory(); }
   void QrySearchesNewRecord(TLiveQuery& dataSet);
 
   // Whoever starts an eBay call points this at its own recovery routine first.

@@ -3,6 +3,8 @@
 #include "data/database_error_text.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,16 +61,42 @@ TLiveQuery::TLiveQuery(TDatabase& database, QObject* parent) : QAbstractTableMod
 
 TLiveQuery::~TLiveQuery() = default;
 
+QList<int> TLiveQuery::WrittenColumns() const {
+  QList<int> columns;
+  for (int c = 0; c < FFields.size(); ++c)
+    if (KnownFields.isEmpty() || KnownFields.contains(FFields[c].Name, Qt::CaseInsensitive)) columns.append(c);
+  return columns;
+}
+
+QString TLiveQuery::RowCondition() const {
+  QString condition = QStringLiteral("rowid = ?");
+  for (int c : FKey) condition += QStringLiteral(" AND %1 IS ?").arg(TDatabase::Quoted(FFields[c].Name));
+  return condition;
+}
+
+// The row number and the key as the file holds them: the values the row condition is bound to.
+QVariantList TLiveQuery::RowIdentity(const TRow& row) const {
+  QVariantList identity{row.RowId};
+  for (int c : FKey) identity.append(ToStorage(FFields[c], row.Values[c]));
+  return identity;
+}
+
+int TLiveQuery::RowOfIdentity(const QVariantList& identity) const {
+  for (int row = 0; row < RecordCount(); ++row)
+    if (RowIdentity(FRows[row]) == identity) return row;
+  return -1;
+}
+
 QSqlQuery& TLiveQuery::Statement(std::unique_ptr<QSqlQuery>& statement, bool insert) {
   if (!statement) {
     QStringList names, marks;
-    for (const TFieldDef& field : FFields) {
-      names.append(TDatabase::Quoted(field.Name) + (insert ? QString() : QStringLiteral(" = ?")));
+    for (int c : WrittenColumns()) {
+      names.append(TDatabase::Quoted(FFields[c].Name) + (insert ? QString() : QStringLiteral(" = ?")));
       marks.append(QStringLiteral("?"));
     }
     const QString table = TDatabase::Quoted(FTable);
     const QString sql = insert ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','))
-                               : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, names.join(','));
+                               : QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, names.join(','), RowCondition());
     auto prepared = std::make_unique<QSqlQuery>(FDatabase.Connection());
     Check(*prepared, prepared->prepare(sql));
     statement = std::move(prepared);
@@ -96,21 +124,32 @@ void TLiveQuery::Open() {
     throw;
   }
   FState = TState::Browse;
+  EndReset(FRows.empty() ? -1 : 0);
+}
+
+// The current row is set before the views hear of the new rows, so that a view that follows it
+// finds the new one.
+void TLiveQuery::EndReset(int current) {
+  FRecNo = current;
   endResetModel();
-  SetCurrent(FRows.empty() ? -1 : 0);
+  emit CurrentRowChanged(FRecNo);
 }
 
 void TLiveQuery::Load() {
   if (!FDatabase.TableExists(FTable)) Fail(QStringLiteral("Die Tabelle »%1« existiert nicht.").arg(FTable));
   FFields.clear();
   FFieldIndex.clear();
+  FKey.clear();
   QSqlQuery info(FDatabase.Connection());
   Check(info, info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(TDatabase::Quoted(FTable))));
+  QMap<int, int> key;  // position in the primary key -> column
   while (info.next()) {
     const QString name = info.value(1).toString();
+    if (const int position = info.value(5).toInt(); position > 0) key.insert(position, int(FFields.size()));
     FFieldIndex.insert(name.toLower(), int(FFields.size()));
     FFields.append(FieldFromDeclaredType(name, info.value(2).toString()));
   }
+  FKey = key.values();
   QSqlQuery rows(FDatabase.Connection());
   rows.setForwardOnly(true);
   Check(rows, rows.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(TDatabase::Quoted(FTable))));
@@ -124,6 +163,35 @@ void TLiveQuery::Load() {
   }
 }
 
+void TLiveQuery::Refresh() {
+  CheckActive();
+  FinishEditing();
+  const QVariantList identity = FRecNo >= 0 ? RowIdentity(FRows[FRecNo]) : QVariantList();
+  const int place = FRecNo;
+  auto fields = FFields;
+  auto fieldIndex = FFieldIndex;
+  auto keyColumns = FKey;
+  auto rows = std::move(FRows);
+  FInsert.reset();
+  FUpdate.reset();
+  beginResetModel();
+  FRows.clear();
+  try {
+    Load();
+  } catch (...) {
+    // The rows read before stay.
+    FFields = fields;
+    FFieldIndex = fieldIndex;
+    FKey = keyColumns;
+    FRows = std::move(rows);
+    endResetModel();
+    throw;
+  }
+  int row = identity.isEmpty() ? -1 : RowOfIdentity(identity);
+  if (row < 0 && !FRows.empty()) row = std::clamp(place, 0, RecordCount() - 1);
+  EndReset(row);
+}
+
 void TLiveQuery::Close() {
   FInsert.reset();
   FUpdate.reset();
@@ -132,9 +200,9 @@ void TLiveQuery::Close() {
   FRows.clear();
   FFields.clear();
   FFieldIndex.clear();
+  FKey.clear();
   FBuffer.clear();
-  endResetModel();
-  SetCurrent(-1);
+  EndReset(-1);
 }
 
 void TLiveQuery::CheckActive() const {
@@ -210,16 +278,20 @@ void TLiveQuery::Post() {
   const bool inserting = FState == TState::Insert;
   QSqlQuery& query = inserting ? Statement(FInsert, true) : Statement(FUpdate, false);
   int bound = 0;
-  for (const QVariant& value : Stored(FBuffer)) query.bindValue(bound++, value);
-  if (!inserting) query.bindValue(bound, FRows[FRecNo].RowId);
+  const QVariantList stored = Stored(FBuffer);
+  for (int c : WrittenColumns()) query.bindValue(bound++, stored[c]);
+  if (!inserting)
+    for (const QVariant& value : RowIdentity(FRows[FRecNo])) query.bindValue(bound++, value);
   Check(query, query.exec());
+  if (!inserting && query.numRowsAffected() == 0) throw TRecordGoneError();
   if (FState == TState::Insert) {
     const int row = RecordCount();
     beginInsertRows({}, row, row);
     FRows.push_back({query.lastInsertId().toLongLong(), FBuffer});
-    endInsertRows();
     FState = TState::Browse;
-    SetCurrent(row);
+    FRecNo = row;
+    endInsertRows();
+    emit CurrentRowChanged(row);
   } else {
     FRows[FRecNo].Values = FBuffer;
     FState = TState::Browse;
@@ -242,13 +314,15 @@ void TLiveQuery::Delete() {
   }
   Cancel();
   CheckCurrentRow();
-  FDatabase.Exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TDatabase::Quoted(FTable)), {FRows[FRecNo].RowId});
+  // A row that is no longer in the file is dropped all the same: it is gone, as asked.
+  FDatabase.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TDatabase::Quoted(FTable), RowCondition()),
+                 RowIdentity(FRows[FRecNo]));
   const int row = FRecNo;
   beginRemoveRows({}, row, row);
   FRows.erase(FRows.begin() + row);
+  FRecNo = FRows.empty() ? -1 : std::min(row, RecordCount() - 1);
   endRemoveRows();
-  FRecNo = -1;
-  SetCurrent(FRows.empty() ? -1 : std::min(row, RecordCount() - 1));
+  emit CurrentRowChanged(FRecNo);
 }
 
 int TLiveQuery::FieldIndex(const QString& name) const { return FFieldIndex.value(name.toLower(), -1); }
@@ -342,6 +416,7 @@ bool TLiveQuery::setData(const QModelIndex& index, const QVariant& value, int ro
   } catch (const TDatabaseError& error) {
     Cancel();
     FLastError = error.Message();
+    emit EditFailed(FLastError, dynamic_cast<const TRecordGoneError*>(&error) != nullptr);
     return false;
   }
 }

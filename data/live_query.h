@@ -15,7 +15,12 @@
 // a null is an invalid QVariant. SetValue converts texts and throws TDatabaseError with a German
 // message for a text that is no number or date; an empty text sets null. Field names are
 // compared without regard to case. Every failure throws TDatabaseError; the model functions
-// catch it and keep it in LastError().
+// catch it, keep it in LastError() and report it through EditFailed.
+//
+// A row is written and deleted by its row number together with its key (the table's primary
+// key), so that a row another program deleted is never confused with a new row that took over
+// its number: an edit of a row that is no longer in the file throws TRecordGoneError, a delete
+// of such a row just drops it. Refresh() reads the rows anew from the file.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -41,14 +46,21 @@ class TLiveQuery : public QAbstractTableModel {
   ~TLiveQuery() override;
 
   QString SQL;  // "SELECT * FROM <table>"
+  // The columns this program knows and writes (set before Open); empty: every column. Other
+  // columns, added by a newer program, keep their values and get their defaults in new rows.
+  QStringList KnownFields;
   // Runs when a new row is started by Insert or Append, before the caller fills it.
   std::function<void(TLiveQuery&)> OnNewRecord;
 
   void Open();
   void Close();
+  // Reads the rows anew; the current row stays on the same row where the file still has it,
+  // else on the row at its place. A row being edited is posted first.
+  void Refresh();
   bool Active() const { return FState != TState::Inactive; }
   TState State() const { return FState; }
   QString TableName() const { return FTable; }
+  TDatabase& Database() const { return FDatabase; }
 
   int RecordCount() const { return int(FRows.size()); }
   bool IsEmpty() const { return FRows.empty(); }
@@ -87,6 +99,9 @@ class TLiveQuery : public QAbstractTableModel {
 
  signals:
   void CurrentRowChanged(int row);
+  // A value a grid edited in place could not be stored (the message is German); recordGone: the
+  // row is no longer in the file.
+  void EditFailed(const QString& message, bool recordGone);
 
  private:
   struct TRow {
@@ -103,13 +118,19 @@ class TLiveQuery : public QAbstractTableModel {
   QVariantList Stored(const QVariantList& values) const;
   void Load();
   void SetCurrent(int row);
+  void EndReset(int current);
   QSqlQuery& Statement(std::unique_ptr<QSqlQuery>& statement, bool insert);
+  QList<int> WrittenColumns() const;
+  QString RowCondition() const;
+  QVariantList RowIdentity(const TRow& row) const;
+  int RowOfIdentity(const QVariantList& identity) const;
 
   TDatabase& FDatabase;
   TState FState = TState::Inactive;
   QString FTable;
   QList<TFieldDef> FFields;
   QHash<QString, int> FFieldIndex;  // lower-case name -> column
+  QList<int> FKey;                  // the columns of the primary key
   std::vector<TRow> FRows;
   int FRecNo = -1;
   QVariantList FBuffer;

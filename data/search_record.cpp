@@ -99,6 +99,9 @@ QString SaveSearchToRecord(TLiveQuery& qrySearches, const TSearchMask& mask, boo
     WriteColumns(qrySearches, mask, locale);
     qrySearches.Post();
     return {};
+  } catch (const TRecordGoneError&) {
+    qrySearches.Cancel();
+    throw;
   } catch (const TDatabaseError& error) {
     qrySearches.Cancel();
     return error.Message();

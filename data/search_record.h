@@ -28,6 +28,7 @@ class TLiveQuery;
 // Overwrite: edits the current row and keeps its name; else appends a row (its Id comes from
 // the query's new-row handler) named `name`. Writes every column and "Datum" (now), then posts.
 // Returns an empty text when the row was posted, else the German message (nothing posted).
+// Throws TRecordGoneError when the row to overwrite is no longer in the file.
 QString SaveSearchToRecord(TLiveQuery& qrySearches, const TSearchMask& mask, bool overwrite, const QString& name,
                            const QLocale& locale = QLocale());
 

@@ -8,8 +8,10 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "widgets/grid/grid.h"
+#include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_view.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
@@ -90,6 +92,9 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
   Grd = Named(new TGrid(this), "Grd");
   View = Grd->View;
   Grd->SetColumns(SearchColumns());
+  connect(Grd->Model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { FRebuilding = true; });
+  connect(Grd->Model(), &TGridModel::Rebuilt, this, &TFrmSaveSearches::GridRebuilt);
+  RefreshRows();
   Grd->SetSourceModel(&FQrySearches);
   Grd->SortBy(QStringLiteral("ViewTxt"), Qt::AscendingOrder);
 
@@ -117,6 +122,8 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
   });
   connect(View, &TGridView::CellDblClick, this, &TFrmSaveSearches::ViewCellDblClick);
   connect(View, &TGridView::FocusedRecordChanged, this, &TFrmSaveSearches::ViewFocusedRecordChanged);
+  // Shown once the grid's editor has closed.
+  connect(&FQrySearches, &TLiveQuery::EditFailed, this, &TFrmSaveSearches::ShowEditError, Qt::QueuedConnection);
 
   FormCreate();
 }
@@ -124,6 +131,16 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
 TFrmSaveSearches::~TFrmSaveSearches() {
   Grd->SetSourceModel(nullptr);
   FQrySearches.SetEditableFields({});
+}
+
+// Another copy of the program may have added, changed or deleted saved searches since they were read.
+void TFrmSaveSearches::RefreshRows() {
+  if (!FQrySearches.Active()) return;
+  try {
+    FQrySearches.Refresh();
+  } catch (const TDatabaseError& error) {
+    TaskDialog::Show(isVisible() ? this : parentWidget(), {TTaskKind::Error, error.Message(), QString()});
+  }
 }
 
 void TFrmSaveSearches::FormCreate() {
@@ -156,8 +173,7 @@ void TFrmSaveSearches::FormShow() {
   BtnLoad->setVisible(FDialogMode == TDialogMode::dmLoad);
   PnlSaveOptions->setVisible(FDialogMode == TDialogMode::dmSave);
   // The grid starts on the current saved search, where there is one.
-  if (FQrySearches.RecNo() >= 0) View->FocusSourceRow(FQrySearches.RecNo());
-  if (HasFocusedRow()) FQrySearches.SetRecNo(View->FocusedSourceRow());
+  LineUpRows();
   FShown = true;
   View->setFocus();
   RadSaveNewClick();
@@ -170,7 +186,10 @@ void TFrmSaveSearches::done(int result) {
   ShowingErrors(this, [this] { FormClose(); });
   // The caller goes on with QrySearches and its current row as they are now: the grid lets go of
   // them, so that the rows the caller adds or changes move neither the options nor the row.
+  if (HasFocusedRow()) FQrySearches.SetRecNo(View->FocusedSourceRow());
   disconnect(View, nullptr, this, nullptr);
+  disconnect(Grd->Model(), nullptr, this, nullptr);
+  disconnect(&FQrySearches, nullptr, this, nullptr);
   Grd->SetSourceModel(nullptr);
   QDialog::done(result);
 }
@@ -202,21 +221,55 @@ void TFrmSaveSearches::ViewCellDblClick() {
 }
 
 void TFrmSaveSearches::ViewFocusedRecordChanged(int sourceRow) {
-  if (sourceRow >= 0 && sourceRow < FQrySearches.RecordCount() && sourceRow != FQrySearches.RecNo())
-    FQrySearches.SetRecNo(sourceRow);
-  if (!FShown) return;
+  if (FRebuilding || !FShown) return;  // the grid's own moves: GridRebuilt and FormShow line the rows up
+  const bool moved = sourceRow >= 0 && sourceRow < FQrySearches.RecordCount() && sourceRow != FQrySearches.RecNo();
+  if (!moved) {
+    RadSaveNewClick();
+    return;
+  }
+  FQrySearches.SetRecNo(sourceRow);
   SelectSaveExisting();
 }
 
+// The current saved search keeps the focus where the grid shows it, else it follows the grid.
+void TFrmSaveSearches::LineUpRows() {
+  const int current = FQrySearches.RecNo();
+  if (current >= 0 && View->FocusSourceRow(current)) return;
+  if (HasFocusedRow()) FQrySearches.SetRecNo(View->FocusedSourceRow());
+}
+
+// After every rebuild the grid has focused its first row.
+void TFrmSaveSearches::GridRebuilt() {
+  LineUpRows();
+  FRebuilding = false;
+  RadSaveNewClick();
+}
+
+void TFrmSaveSearches::ShowEditError(const QString& message, bool recordGone) {
+  TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("Die Bezeichnung kann nicht geändert werden"), message});
+  if (recordGone) RefreshRows();
+}
+
 void TFrmSaveSearches::BtnDeleteClick() {
+  const int focused = View->FocusedSourceRow();
+  if (focused < 0) return;
   if (!TaskDialog::Ask(this, {TTaskKind::Confirmation, QStringLiteral("Datensatz löschen"),
                               QStringLiteral("Soll der markierte Datensatz gelöscht werden?")}))
     return;
+  const std::vector<int>& shown = View->GridModel()->VisibleRows();
+  const size_t position = size_t(std::find(shown.begin(), shown.end(), focused) - shown.begin());
   try {
-    FQrySearches.SetRecNo(View->FocusedSourceRow());
+    FQrySearches.SetRecNo(focused);
     FQrySearches.Delete();
   } catch (const TDatabaseError& error) {
     TaskDialog::Show(this, {TTaskKind::Error, error.Message(), QString()});
+  }
+  // The row shown below the deleted one takes the focus, the one above when it was the last.
+  const std::vector<int>& rest = View->GridModel()->VisibleRows();
+  if (!rest.empty()) {
+    const int row = rest[std::min(position, rest.size() - 1)];
+    FQrySearches.SetRecNo(row);
+    View->FocusSourceRow(row);
   }
   RadSaveNewClick();
 }
@@ -236,6 +289,30 @@ TLoadSearchOutcome LoadSearch(QWidget* parent, TLiveQuery& qrySearches, TSearchM
   return result == TFrmSaveSearches::mrOK ? TLoadSearchOutcome::LoadedToSearch : TLoadSearchOutcome::Loaded;
 }
 
+namespace {
+
+// The row to overwrite was deleted by a second copy of the program: offer to store it anew.
+bool SaveGoneSearchAsNew(QWidget* parent, TLiveQuery& qrySearches, const TSearchMask& mask, const QString& name) {
+  const bool asNew = TaskDialog::Ask(
+      parent, {TTaskKind::Confirmation, QStringLiteral("Die Sucheinstellung »%1« gibt es nicht mehr").arg(name),
+               QStringLiteral("Sie wurde inzwischen gelöscht, vielleicht von einem zweiten laufenden Virelo. "
+                              "Soll sie als neue Sucheinstellung gespeichert werden?")});
+  qrySearches.Refresh();
+  if (!asNew) return false;
+  const QString error = SaveSearchToRecord(qrySearches, mask, false, name);
+  if (error.isEmpty()) return true;
+  TaskDialog::Show(parent, {TTaskKind::Error, error, QString()});
+  return false;
+}
+
+void WarnSearchesInMemory(QWidget* parent) {
+  TaskDialog::Show(parent, {TTaskKind::Warning, QStringLiteral("Sucheinstellungen können nicht dauerhaft gespeichert werden"),
+                            QStringLiteral("Der Datenordner ist nicht benutzbar. Die Sucheinstellung bleibt nur "
+                                           "erhalten, bis Virelo beendet wird.")});
+}
+
+}  // namespace
+
 bool SaveSearch(QWidget* parent, TLiveQuery& qrySearches, const TSearchMask& mask) {
   TFrmSaveSearches dialog(qrySearches, parent);
   dialog.SetDialogMode(TDialogMode::dmSave);
@@ -243,11 +320,19 @@ bool SaveSearch(QWidget* parent, TLiveQuery& qrySearches, const TSearchMask& mas
   if (dialog.exec() != TFrmSaveSearches::mrOK) return false;
   QString error;
   try {
-    error = SaveSearchToRecord(qrySearches, mask, dialog.Overwrite(), dialog.Name());
+    const QString overwritten = dialog.Overwrite() ? qrySearches.Value(QStringLiteral("Txt")).toString() : QString();
+    try {
+      error = SaveSearchToRecord(qrySearches, mask, dialog.Overwrite(), dialog.Name());
+    } catch (const TRecordGoneError&) {
+      if (!SaveGoneSearchAsNew(parent, qrySearches, mask, overwritten)) return false;
+    }
   } catch (const TDatabaseError& e) {
     error = e.Message();
   }
-  if (error.isEmpty()) return true;
-  TaskDialog::Show(parent, {TTaskKind::Error, error, QString()});
-  return false;
+  if (!error.isEmpty()) {
+    TaskDialog::Show(parent, {TTaskKind::Error, error, QString()});
+    return false;
+  }
+  if (qrySearches.Database().InMemory()) WarnSearchesInMemory(parent);
+  return true;
 }

@@ -1,8 +1,11 @@
 // TFrmSaveSearches: the saved searches in a grid over the shared live result set QrySearches.
 // In load mode the user picks one ("Laden && Suchen", "Laden"); in save mode the mask is stored
 // as a new saved search or overwrites the focused one. The row focused in the grid is the current
-// row of QrySearches, and that is the row the caller reads or overwrites afterwards. Names can be
-// changed in place and saved searches deleted; both take effect at once.
+// row of QrySearches, and that is the row the caller reads or overwrites afterwards: after a
+// delete, a sort, a filter or any other rebuild of the grid the two are lined up again, and only
+// a move of the focus by the user selects overwriting. The rows are read anew from the file when
+// the dialog opens (a second copy of the program may have changed them). Names can be changed in
+// place and saved searches deleted; both take effect at once.
 #pragma once
 
 #include <QDialog>
@@ -54,6 +57,10 @@ class TFrmSaveSearches : public QDialog {
   void ViewCellClick();
   void ViewCellDblClick();
   void ViewFocusedRecordChanged(int sourceRow);
+  void GridRebuilt();
+  void LineUpRows();
+  void RefreshRows();
+  void ShowEditError(const QString& message, bool recordGone);
   void SelectSaveExisting();
   bool HasFocusedRow() const;
 
@@ -61,6 +68,7 @@ class TFrmSaveSearches : public QDialog {
   TDialogMode FDialogMode = TDialogMode::dmLoad;
   QString FTxt;
   bool FShown = false;  // the grid's own focus moves before the dialog shows are not the user's
+  bool FRebuilding = false;  // the grid refocuses on its own while it rebuilds its rows
 
   QPushButton* BtnOK;
   QPushButton* BtnLoad;
@@ -84,5 +92,7 @@ enum class TLoadSearchOutcome { Cancelled, Loaded, LoadedToSearch };
 TLoadSearchOutcome LoadSearch(QWidget* parent, TLiveQuery& qrySearches, TSearchMask& mask);
 
 // The main window's save command: shows a new dialog in save mode with the mask's keywords as the
-// proposed name and, on "Speichern", stores the mask. True when a row was written.
+// proposed name and, on "Speichern", stores the mask. True when a row was written. When the row
+// to overwrite is gone (a second copy deleted it), offers to store the mask as a new one; with
+// saved searches in memory only, says that they cannot be saved.
 bool SaveSearch(QWidget* parent, TLiveQuery& qrySearches, const TSearchMask& mask);

@@ -231,6 +231,93 @@ TEST_F(DatabaseLayer, RefusesTableNamesThatAreNoIdentifiers) {
   EXPECT_TRUE(db.TableExists("Notes"));
 }
 
+// -- Two copies of the program on one file -----------------------------------------------------------
+
+// Copy A reads a, b, c; copy B then deletes c and adds d, which SQLite gives c's row number.
+class TwoCopies : public DatabaseLayer {
+ protected:
+  void SetUp() override {
+    DatabaseLayer::SetUp();
+    for (const char* id : {"a", "b", "c"}) AddNote(id, id);
+    copyB.Open(folder.Path() + "Virelo.db");
+    copyB.Exec("DELETE FROM Notes WHERE Id = 'c'");
+    copyB.Exec("INSERT INTO Notes (Id, Txt) VALUES ('d', 'd')");
+    QSqlQuery rowid(copyB.Connection());
+    ASSERT_TRUE(rowid.exec("SELECT rowid FROM Notes WHERE Id = 'd'") && rowid.next());
+    ASSERT_EQ(rowid.value(0).toInt(), 3);
+  }
+  QVariant TxtOf(const char* id) {
+    QSqlQuery query(copyB.Connection());
+    query.prepare("SELECT Txt FROM Notes WHERE Id = ?");
+    query.addBindValue(QString(id));
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+  }
+  TDatabase copyB;
+};
+
+TEST_F(TwoCopies, AnEditOfARowTheOtherDeletedFailsAndLeavesTheNewRowAlone) {
+  ASSERT_TRUE(qry.Locate("Id", "c"));
+  qry.Edit();
+  qry.SetValue("Txt", "C neu");
+  EXPECT_THROW(qry.Post(), TRecordGoneError);
+  qry.Cancel();
+  EXPECT_EQ(TxtOf("d").toString(), "d");
+  ASSERT_TRUE(qry.Locate("Id", "b"));  // a row both copies still have is written as before
+  qry.Edit();
+  qry.SetValue("Txt", "B neu");
+  qry.Post();
+  EXPECT_EQ(TxtOf("b").toString(), "B neu");
+}
+
+TEST_F(TwoCopies, ADeleteOfARowTheOtherDeletedLeavesTheNewRowAlone) {
+  ASSERT_TRUE(qry.Locate("Id", "c"));
+  qry.Delete();
+  EXPECT_EQ(qry.RecordCount(), 2);
+  EXPECT_EQ(TxtOf("d").toString(), "d");
+}
+
+TEST_F(TwoCopies, RefreshReadsTheOtherCopysRowsAndKeepsTheCurrentRow) {
+  ASSERT_TRUE(qry.Locate("Id", "b"));
+  qry.Refresh();
+  EXPECT_EQ(qry.RecordCount(), 3);
+  EXPECT_EQ(qry.Value("Id").toString(), "b");
+  EXPECT_TRUE(qry.Locate("Id", "d"));
+  EXPECT_FALSE(qry.Locate("Id", "c"));
+}
+
+// -- A table written by a newer program ---------------------------------------------------------------
+
+TEST(NewerSearchesTable, TakesNewRowsAndOverwritesKeepingTheColumnsItDoesNotKnow) {
+  TDataFolder folder;
+  {
+    TDatabase newer;
+    newer.Open(TDMDB::DatabaseFileName(folder.Path()));
+    CheckAndCreateTables(newer);
+    newer.Exec("ALTER TABLE Searches ADD COLUMN Rating INTEGER NOT NULL DEFAULT 3");
+    newer.Exec("INSERT INTO Searches (Id, Txt, Rating) VALUES ('{ALT}', 'Alt', 5)");
+  }
+  TRecordingPresenter presenter;
+  TDMDB dm(presenter);
+  dm.StartDatabase(folder.Path());
+  ASSERT_TRUE(presenter.Messages.isEmpty());
+  dm.QrySearches.Append();
+  dm.QrySearches.SetValue("Txt", "Neu");
+  ASSERT_NO_THROW(dm.QrySearches.Post());
+  ASSERT_TRUE(dm.QrySearches.Locate("Id", "{ALT}"));
+  dm.QrySearches.Edit();
+  dm.QrySearches.SetValue("SearchText", "geändert");
+  dm.QrySearches.Post();
+  QSqlQuery rows(dm.Database.Connection());
+  ASSERT_TRUE(rows.exec("SELECT Txt, Rating, SearchText FROM Searches ORDER BY Txt"));
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.value(0).toString(), "Alt");
+  EXPECT_EQ(rows.value(1).toInt(), 5);
+  EXPECT_EQ(rows.value(2).toString(), "geändert");
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.value(0).toString(), "Neu");
+  EXPECT_EQ(rows.value(1).toInt(), 3);
+}
+
 // -- The database file ---------------------------------------------------------------------------
 
 void WriteFile(const QString& name, const QByteArray& content) {
@@ -313,6 +400,7 @@ TEST(StartDatabase, OnAFreshFolderCreatesSearchesWithVersionFourAndNoRebuild) {
   EXPECT_TRUE(presenter.Messages.isEmpty());
   EXPECT_TRUE(dm.QrySearches.Active());
   EXPECT_EQ(dm.QrySearches.Fields().size(), 33);
+  EXPECT_FALSE(dm.SearchesInMemory());
 }
 
 TEST(StartDatabase, ThatCannotCreateItsFileKeepsTheSearchesInMemory) {
@@ -322,6 +410,7 @@ TEST(StartDatabase, ThatCannotCreateItsFileKeepsTheSearchesInMemory) {
   dm.StartDatabase(folder.Path() + "missing/folder/");
   ASSERT_EQ(presenter.Messages.size(), 1);
   EXPECT_EQ(presenter.Messages.first().Headline, "Die Datenbank kann nicht geöffnet werden");
+  EXPECT_TRUE(dm.SearchesInMemory());
   // The user learns at start that saving will not last.
   EXPECT_TRUE(presenter.Messages.first().Text.endsWith(
       "\n\nSuchen können deshalb nicht gespeichert werden: Was Sie in dieser Sitzung speichern, geht beim Beenden "

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSqlQuery>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "../../search/qstring_printer.h"
 #include "../database_support.h"
 #include "widgets/grid/grid.h"
+#include "widgets/grid/grid_header.h"
 #include "widgets/grid/grid_model.h"
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +65,7 @@ class SaveSearchesDialog : public testing::Test {
       auto* dialog = qobject_cast<TFrmSaveSearches*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       act(*dialog);
+      if (testing::Test::HasFatalFailure() && dialog->isVisible()) dialog->reject();
     });
   }
 
@@ -88,9 +92,51 @@ class SaveSearchesDialog : public testing::Test {
     const int row = view.FocusedSourceRow();
     return row < 0 ? QString() : view.GridModel()->DisplayText(row, 0);
   }
+  // The names in the grid, as shown.
+  static QStringList ShownNames(QWidget& dialog) {
+    QStringList names;
+    for (int row : View(dialog).GridModel()->VisibleRows()) names << View(dialog).GridModel()->DisplayText(row, 0);
+    return names;
+  }
+  static void ClickNameHeader(QWidget& dialog) {
+    QHeaderView* header = View(dialog).header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+  }
+  // Types into the filter row's cell of the name column (the row is shown first, as its menu does).
+  static void TypeNameFilter(QWidget& dialog, const QString& text) {
+    TGrid* grid = dialog.findChild<TGrid*>("Grd");
+    grid->SetFilterRowVisible(true);
+    QLineEdit* editor = grid->Header()->FilterRow()->Editor(0);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+  }
+  static QString CurrentName(TLiveQuery& qry) { return qry.Value("Txt").toString(); }
+  // Gives the focused row a new name in place (F2, the name, Enter) and lets the grid hand it on.
+  static void RenameFocused(QWidget& dialog, const QString& name) {
+    TGridView& view = View(dialog);
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor hands its text over queued, the error follows
+    QApplication::processEvents();
+  }
 
 
  protected:
+  // The four saved searches of the tests below; the grid shows them as Apfel, Birne, Mango, Zebra.
+  void StoreFruits() {
+    for (const char* name : {"Zebra", "Apfel", "Mango", "Birne"}) Store(name, QString::fromUtf8(name).toLower());
+  }
+  QString StoredText(const QString& name) {
+    StoredNames();
+    return dm.QrySearches.Locate("Txt", name) ? dm.QrySearches.Value("SearchText").toString() : QString();
+  }
+
   TDataFolder folder;
   TRecordingPresenter presenter;
   TDMDB dm{presenter};
@@ -347,6 +393,250 @@ TEST_F(SaveSearchesDialog, PlacementAndGridLayoutPersistBetweenUses) {
     dialog.reject();
   });
   LoadSearch(nullptr, dm.QrySearches, mask);
+}
+
+// -- The focused row is the row that is loaded and overwritten --------------------------------------
+
+// After "Löschen" the row shown below the deleted one (above, for the last) is focused, and that
+// is the row the dialog's result reads or overwrites.
+struct DeleteCase {
+  const char* name;
+  TDialogMode mode;
+  const char* deleted;
+  const char* focusedAfter;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class DeletingASavedSearch : public SaveSearchesDialog, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeletingASavedSearch, LeavesTheFocusOnTheRowTheDialogThenUses) {
+  StoreFruits();
+  TScriptedTaskDialogs answers({true});
+  WhenDialogOpens([this](TFrmSaveSearches& dialog) {
+    const int shownAt = int(ShownNames(dialog).indexOf(GetParam().deleted));
+    ClickRow(dialog, shownAt);
+    Button(dialog, "BtnDelete").click();
+    EXPECT_FALSE(ShownNames(dialog).contains(GetParam().deleted));
+    EXPECT_EQ(FocusedName(dialog), GetParam().focusedAfter);
+    EXPECT_EQ(CurrentName(dm.QrySearches), GetParam().focusedAfter);
+    Button(dialog, GetParam().mode == TDialogMode::dmLoad ? "BtnLoad" : "BtnOK").click();
+  });
+  if (GetParam().mode == TDialogMode::dmLoad) {
+    TSearchMask mask;
+    ASSERT_EQ(LoadSearch(nullptr, dm.QrySearches, mask), TLoadSearchOutcome::Loaded);
+    EXPECT_EQ(mask.SearchText, QString(GetParam().focusedAfter).toLower());
+  } else {
+    ASSERT_TRUE(SaveSearch(nullptr, dm.QrySearches, Mask("neu")));
+    for (const char* name : {"Zebra", "Apfel", "Mango", "Birne"}) {
+      if (QString(name) == GetParam().deleted) continue;
+      EXPECT_EQ(StoredText(name), QString(name) == GetParam().focusedAfter ? "neu" : QString(name).toLower()) << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourFruits, DeletingASavedSearch,
+    testing::Values(DeleteCase{"LoadAfterDeletingMango", TDialogMode::dmLoad, "Mango", "Zebra"},
+                    DeleteCase{"OverwriteAfterDeletingMango", TDialogMode::dmSave, "Mango", "Zebra"},
+                    DeleteCase{"OverwriteAfterDeletingTheLastRowShown", TDialogMode::dmSave, "Zebra", "Mango"}),
+    [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveSearchesDialog, SortingAndFilteringInSaveModeKeepANewNameAndTheFocusedRow) {
+  StoreFruits();  // "Birne", stored last, is the current saved search
+  WhenDialogOpens([this](TFrmSaveSearches& dialog) {
+    QLineEdit& name = Get<QLineEdit>(dialog, "EdtTxt");
+    name.selectAll();
+    QTest::keyClicks(&name, "Obst");
+    auto stillNew = [&](const char* step) {
+      EXPECT_TRUE(Get<QRadioButton>(dialog, "RadSaveNew").isChecked()) << step;
+      EXPECT_TRUE(name.isEnabled()) << step;
+      EXPECT_EQ(name.text(), "Obst") << step;
+      EXPECT_EQ(FocusedName(dialog), CurrentName(dm.QrySearches)) << step;
+    };
+    ClickNameHeader(dialog);  // descending
+    EXPECT_EQ(ShownNames(dialog), QStringList({"Zebra", "Mango", "Birne", "Apfel"}));
+    stillNew("sorted");
+    EXPECT_EQ(FocusedName(dialog), "Birne");
+    TypeNameFilter(dialog, "e");  // Zebra, Birne, Apfel
+    stillNew("filtered");
+    EXPECT_EQ(FocusedName(dialog), "Birne");
+    TypeNameFilter(dialog, "ap");  // Birne is hidden: the focus goes to the row shown
+    stillNew("Birne hidden");
+    EXPECT_EQ(FocusedName(dialog), "Apfel");
+    QTest::keyClick(&View(dialog), Qt::Key_Down);  // a move of the user's on the one row shown: none
+    stillNew("no move");
+    Button(dialog, "BtnOK").click();
+  });
+  ASSERT_TRUE(SaveSearch(nullptr, dm.QrySearches, Mask("obst")));
+  EXPECT_EQ(StoredNames(), QStringList({"Apfel", "Birne", "Mango", "Obst", "Zebra"}));
+  EXPECT_EQ(StoredText("Apfel"), "apfel");
+}
+
+TEST_F(SaveSearchesDialog, OnlyTheUsersMoveToAnotherRowSelectsOverwriting) {
+  StoreFruits();
+  WhenDialogOpens([this](TFrmSaveSearches& dialog) {
+    ClickNameHeader(dialog);
+    EXPECT_TRUE(Get<QRadioButton>(dialog, "RadSaveNew").isChecked());
+    QTest::keyClick(&View(dialog), Qt::Key_Down);  // from "Birne" to "Apfel"
+    EXPECT_TRUE(Get<QRadioButton>(dialog, "RadSaveExisting").isChecked());
+    EXPECT_EQ(FocusedName(dialog), "Apfel");
+    EXPECT_EQ(CurrentName(dm.QrySearches), "Apfel");
+    Button(dialog, "BtnOK").click();
+  });
+  ASSERT_TRUE(SaveSearch(nullptr, dm.QrySearches, Mask("neu")));
+  EXPECT_EQ(StoredText("Apfel"), "neu");
+  EXPECT_EQ(StoredText("Birne"), "birne");
+}
+
+TEST_F(SaveSearchesDialog, AFilterThatHidesEveryRowDisablesTheRowButtons) {
+  StoreFruits();
+  WhenDialogOpens([](TFrmSaveSearches& dialog) {
+    ClickRow(dialog, 2);  // "Mango"
+    TypeNameFilter(dialog, "xyz");
+    EXPECT_TRUE(ShownNames(dialog).isEmpty());
+    for (const char* name : {"BtnOK", "BtnLoad", "BtnDelete"}) EXPECT_FALSE(Button(dialog, name).isEnabled()) << name;
+    QTest::keyClick(&dialog, Qt::Key_Return);  // the default button is disabled: nothing is loaded
+    EXPECT_TRUE(dialog.isVisible());
+    TypeNameFilter(dialog, "an");
+    EXPECT_EQ(FocusedName(dialog), "Mango");
+    for (const char* name : {"BtnOK", "BtnLoad", "BtnDelete"}) EXPECT_TRUE(Button(dialog, name).isEnabled()) << name;
+    Button(dialog, "BtnCancel").click();
+  });
+  TSearchMask mask;
+  EXPECT_EQ(LoadSearch(nullptr, dm.QrySearches, mask), TLoadSearchOutcome::Cancelled);
+  WhenDialogOpens([](TFrmSaveSearches& dialog) {
+    ClickRow(dialog, 0);  // overwrite "Apfel"
+    TypeNameFilter(dialog, "xyz");
+    EXPECT_FALSE(Button(dialog, "BtnOK").isEnabled());
+    Get<QRadioButton>(dialog, "RadSaveNew").click();
+    EXPECT_TRUE(Button(dialog, "BtnOK").isEnabled());
+    Button(dialog, "BtnCancel").click();
+  });
+  EXPECT_FALSE(SaveSearch(nullptr, dm.QrySearches, Mask("neu")));
+}
+
+// -- A failed rename ---------------------------------------------------------------------------------
+
+TEST_F(SaveSearchesDialog, AFailedRenameShowsTheDatabaseErrorAndKeepsTheOldName) {
+  Store("Alpha", "a");
+  dm.Database.Exec("CREATE TRIGGER NoRename BEFORE UPDATE ON Searches BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END");
+  TScriptedTaskDialogs answers;
+  WhenDialogOpens([](TFrmSaveSearches& dialog) {
+    RenameFocused(dialog, "Beta");  // "Alpha", the one row
+    EXPECT_EQ(ShownNames(dialog), QStringList({"Alpha"}));
+    EXPECT_EQ(FocusedName(dialog), "Alpha");
+    dialog.reject();
+  });
+  TSearchMask mask;
+  LoadSearch(nullptr, dm.QrySearches, mask);
+  ASSERT_EQ(answers.Messages().size(), 1);
+  EXPECT_EQ(answers.Messages()[0].Kind, TTaskKind::Error);
+  EXPECT_EQ(answers.Messages()[0].Headline, "Die Bezeichnung kann nicht geändert werden");
+  EXPECT_TRUE(answers.Messages()[0].Text.contains("Datenträger voll")) << answers.Messages()[0].Text.toStdString();
+  EXPECT_EQ(StoredNames(), QStringList({"Alpha"}));
+}
+
+// -- Two copies of the program on one database file ----------------------------------------------------
+
+class SecondCopy : public SaveSearchesDialog {
+ protected:
+  void SetUp() override {
+    SaveSearchesDialog::SetUp();
+    StoreFruits();
+    other.Open(TDMDB::DatabaseFileName(folder.Path()));
+  }
+  // The second copy deletes a saved search and stores a new one, which takes the deleted row's number.
+  void ReplaceLastByKiwi() {
+    other.Exec("DELETE FROM Searches WHERE Txt = 'Birne'");
+    other.Exec("INSERT INTO Searches (Id, Txt, SearchText) VALUES ('{KIWI}', 'Kiwi', 'kiwi')");
+    QSqlQuery rowid(other.Connection());
+    ASSERT_TRUE(rowid.exec("SELECT rowid FROM Searches WHERE Txt = 'Kiwi'") && rowid.next());
+    ASSERT_EQ(rowid.value(0).toInt(), 4);  // Birne's number
+  }
+  TDatabase other;
+};
+
+TEST_F(SecondCopy, TheDialogShowsTheRowsOfTheFileWhenItOpens) {
+  ReplaceLastByKiwi();
+  other.Exec("DELETE FROM Searches WHERE Txt = 'Zebra'");
+  WhenDialogOpens([](TFrmSaveSearches& dialog) {
+    EXPECT_EQ(ShownNames(dialog), QStringList({"Apfel", "Kiwi", "Mango"}));
+    EXPECT_EQ(FocusedName(dialog), "Kiwi");  // at the place of "Birne", the current one before
+    dialog.reject();
+  });
+  TSearchMask mask;
+  LoadSearch(nullptr, dm.QrySearches, mask);
+}
+
+struct GoneCase {
+  const char* name;
+  bool saveAsNew;
+  QStringList stored;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class OverwritingARowTheSecondCopyDeleted : public SecondCopy, public testing::WithParamInterface<GoneCase> {};
+
+TEST_P(OverwritingARowTheSecondCopyDeleted, SaysSoAndOffersToSaveItAsNew) {
+  TScriptedTaskDialogs answers({GetParam().saveAsNew});
+  WhenDialogOpens([this](TFrmSaveSearches& dialog) {
+    ClickRow(dialog, 1);  // "Birne"
+    ReplaceLastByKiwi();
+    Button(dialog, "BtnOK").click();
+  });
+  EXPECT_EQ(SaveSearch(nullptr, dm.QrySearches, Mask("neu")), GetParam().saveAsNew);
+  ASSERT_EQ(answers.Messages().size(), 1);
+  EXPECT_EQ(answers.Messages()[0].Kind, TTaskKind::Confirmation);
+  EXPECT_EQ(answers.Messages()[0].Headline, "Die Sucheinstellung »Birne« gibt es nicht mehr");
+  EXPECT_EQ(answers.Messages()[0].Text,
+            "Sie wurde inzwischen gelöscht, vielleicht von einem zweiten laufenden Virelo. "
+            "Soll sie als neue Sucheinstellung gespeichert werden?");
+  EXPECT_EQ(StoredNames(), GetParam().stored);
+  EXPECT_EQ(StoredText("Kiwi"), "kiwi");  // the second copy's row is untouched
+  if (GetParam().saveAsNew) EXPECT_EQ(StoredText("Birne"), "neu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OverwritingARowTheSecondCopyDeleted,
+    testing::Values(GoneCase{"SavedAsNew", true, {"Apfel", "Birne", "Kiwi", "Mango", "Zebra"}},
+                    GoneCase{"NotSaved", false, {"Apfel", "Kiwi", "Mango", "Zebra"}}),
+    [](const testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SecondCopy, RenamingARowItDeletedSaysSoAndDropsTheRow) {
+  TScriptedTaskDialogs answers;
+  WhenDialogOpens([this](TFrmSaveSearches& dialog) {
+    EXPECT_EQ(FocusedName(dialog), "Birne");  // stored last
+    ReplaceLastByKiwi();
+    RenameFocused(dialog, "Pflaume");
+    EXPECT_EQ(ShownNames(dialog), QStringList({"Apfel", "Kiwi", "Mango", "Zebra"}));
+    EXPECT_EQ(FocusedName(dialog), CurrentName(dm.QrySearches));
+    dialog.reject();
+  });
+  TSearchMask mask;
+  LoadSearch(nullptr, dm.QrySearches, mask);
+  ASSERT_EQ(answers.Messages().size(), 1);
+  EXPECT_EQ(answers.Messages()[0].Headline, "Die Bezeichnung kann nicht geändert werden");
+  EXPECT_EQ(answers.Messages()[0].Text,
+            "Der Datensatz ist nicht mehr in der Datenbank. Er wurde inzwischen gelöscht, vielleicht von einem "
+            "zweiten laufenden Virelo.");
+  EXPECT_EQ(StoredNames(), QStringList({"Apfel", "Kiwi", "Mango", "Zebra"}));
+}
+
+// -- Saved searches in memory only ---------------------------------------------------------------------
+
+TEST_F(SaveSearchesDialog, WithoutAUsableDataFolderSavingSaysThatSearchesCannotBeSaved) {
+  dm.StartDatabase(folder.Path() + "missing/folder/");
+  ASSERT_TRUE(dm.SearchesInMemory());
+  TScriptedTaskDialogs answers;
+  WhenDialogOpens([](TFrmSaveSearches& dialog) { Button(dialog, "BtnOK").click(); });
+  EXPECT_TRUE(SaveSearch(nullptr, dm.QrySearches, Mask("tisch")));
+  ASSERT_EQ(answers.Messages().size(), 1);
+  EXPECT_EQ(answers.Messages()[0].Kind, TTaskKind::Warning);
+  EXPECT_EQ(answers.Messages()[0].Headline, "Sucheinstellungen können nicht dauerhaft gespeichert werden");
+  EXPECT_EQ(answers.Messages()[0].Text,
+            "Der Datenordner ist nicht benutzbar. Die Sucheinstellung bleibt nur erhalten, bis Virelo beendet wird.");
 }
 
 }  // namespace
