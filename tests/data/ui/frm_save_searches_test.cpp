@@ -418,8 +418,8 @@ TEST_P(DeletingASavedSearch, LeavesTheFocusOnTheRowTheDialogThenUses) {
     ClickRow(dialog, shownAt);
     Button(dialog, "BtnDelete").click();
     EXPECT_FALSE(ShownNames(dialog).contains(GetParam().deleted));
-    EXPECT_EQ(FocusedName(dialog), GetParam().focusedAfter);
-    EXPECT_EQ(CurrentName(dm.QrySearches), GetParam().focusedAfter);
+    EXPECT_EQ(FocusedName(dialog), QString(GetParam().focusedAfter));
+    EXPECT_EQ(CurrentName(dm.QrySearches), QString(GetParam().focusedAfter));
     Button(dialog, GetParam().mode == TDialogMode::dmLoad ? "BtnLoad" : "BtnOK").click();
   });
   if (GetParam().mode == TDialogMode::dmLoad) {
