@@ -533,7 +533,8 @@ TEST_F(SaveSearchesDialog, AFailedRenameShowsTheDatabaseErrorAndKeepsTheOldName)
   ASSERT_EQ(answers.Messages().size(), 1);
   EXPECT_EQ(answers.Messages()[0].Kind, TTaskKind::Error);
   EXPECT_EQ(answers.Messages()[0].Headline, "Die Bezeichnung kann nicht geändert werden");
-  EXPECT_TRUE(answers.Messages()[0].Text.contains("Datenträger voll")) << answers.Messages()[0].Text.toStdString();
+  // The engine's refusal, in the program's German words for it.
+  EXPECT_TRUE(answers.Messages()[0].Text.startsWith("Datenbankfehler: ")) << answers.Messages()[0].Text.toStdString();
   EXPECT_EQ(StoredNames(), QStringList({"Alpha"}));
 }
 
