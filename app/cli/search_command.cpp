@@ -62,6 +62,10 @@ int RunSearchCommand(const QStringList& args) {
                          nullptr,
                          nullptr,
                          nullptr,
+                         [&](const QString& text, const QString& seller) {
+                           mask.SearchText = text;
+                           mask.Seller = seller;
+                         },
                      });
   run.GlobalExclusions = ReadExclusionList(*options);
   run.Api = options->Api ? *options->Api : ReadSearchApi(TkivIniFile(IniFileName()));

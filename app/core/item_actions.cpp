@@ -77,6 +77,39 @@ QUrl ListingMailUrl(const QList<TMailEntry>& entries) {
               QUrl::StrictMode);
 }
 
+namespace {
+
+qsizetype EncodedLength(const QList<TMailEntry>& entries) { return ListingMailUrl(entries).toEncoded().size(); }
+
+// What one listing adds to the address of a mail with several: its title and address as the body
+// has them, encoded (the encoding goes character by character, so the lengths add up).
+qsizetype EncodedEntryLength(const TMailEntry& entry) {
+  const QString text = entry.Title + QStringLiteral("\r\n<") + entry.Url + QStringLiteral(">\r\n\r\n");
+  return QUrl::toPercentEncoding(text).size();
+}
+
+}  // namespace
+
+QList<QList<TMailEntry>> SplitIntoMails(const QList<TMailEntry>& entries, qsizetype maxUrlLength) {
+  QList<QList<TMailEntry>> mails;
+  // A mail of several listings: greeting, subject and footer, then each listing.
+  const qsizetype frame = EncodedLength({});
+  qsizetype length = frame;
+  for (const TMailEntry& entry : entries) {
+    const qsizetype added = EncodedEntryLength(entry);
+    if (!mails.isEmpty() && length + added <= maxUrlLength) {
+      mails.back().append(entry);
+      length += added;
+      continue;
+    }
+    // A mail of one listing has the singular texts, whose subject carries the title.
+    if (EncodedLength({entry}) > maxUrlLength || frame + added > maxUrlLength) return {};
+    mails.append({entry});
+    length = frame + added;
+  }
+  return mails;
+}
+
 TItemActionStates ItemActionStates(bool idle, const TResultRow* current) {
   TItemActionStates states;
   const bool ready = idle && current != nullptr;

@@ -53,6 +53,16 @@ QString ListingMailBody(const QList<TMailEntry>& entries);
 // as UTF-8, each line break of the body written as CR LF (%0D%0A) as mail addresses want it.
 QUrl ListingMailUrl(const QList<TMailEntry>& entries);
 
+// The longest mail address handed to the desktop. The address is one argument of the programs
+// that open it (xdg-open, then the mail program); Linux takes at most 128 KiB per argument.
+inline constexpr qsizetype kMaxMailUrlLength = 64 * 1024;
+// A selection that needs more mails than this is too large to mail.
+inline constexpr qsizetype kMaxMailCount = 10;
+
+// The listings shared out, in order, to as few mails as keep every mail address within
+// maxUrlLength (in its encoded form). Empty when a listing alone makes too long an address.
+QList<QList<TMailEntry>> SplitIntoMails(const QList<TMailEntry>& entries, qsizetype maxUrlLength = kMaxMailUrlLength);
+
 // Which item commands are available; `idle` is the window's idle state, `current` the focused row
 // (nullptr without one). The copy-address and copy-number commands are never switched.
 struct TItemActionStates {

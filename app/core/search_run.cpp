@@ -49,7 +49,7 @@ void TSearchRun::ActSearchExecute() {
   if (FHooks.StopPictureDownload) FHooks.StopPictureDownload();
   TSearchMask mask = FHooks.ReadMask();
   TrimMask(mask);
-  if (FHooks.WriteMask) FHooks.WriteMask(mask);
+  if (FHooks.WriteTrimmedTexts) FHooks.WriteTrimmedTexts(mask.SearchText, mask.Seller);
   const platform::TDateTime now = NowLocal();
   if (const auto failure = ValidateMask(mask, now, FLocale)) {
     FDM.Presenter().Show({TTaskKind::Error, failure->Headline, failure->Text});

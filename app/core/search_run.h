@@ -28,6 +28,9 @@ class TSearchRun {
     std::function<void(int position, const QString& text)> SetProgress;  // text empty: unchanged
     std::function<void()> StopPictureDownload;
     std::function<void()> StartPictureDownload;
+    // The trimmed keyword and seller texts go back into their boxes; nothing else of the mask is
+    // written back, so the selected entries stay as the user chose them.
+    std::function<void(const QString& searchText, const QString& seller)> WriteTrimmedTexts;
   };
 
   TSearchRun(TDMDB& dm, THooks hooks, QLocale locale = QLocale());

@@ -10,7 +10,7 @@ QString DesktopFileId() { return QStringLiteral(VIRELO_APP_ID); }
 void SetUpApplicationIdentity() {
   Q_INIT_RESOURCE(icons);
   QApplication::setApplicationName(QString::fromUtf8(kProductName));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(kProductName));
+  // No display name of its own: Qt would append it to every window title ("Fehler — Virelo").
   QGuiApplication::setDesktopFileName(DesktopFileId());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/virelo.svg")));
 }

@@ -235,6 +235,9 @@ void TFrmMain::CreateSearchRun() {
     return FPnlTop->ReadMask();
   };
   hooks.WriteMask = [this](const TSearchMask& mask) { FPnlTop->WriteMask(mask); };
+  hooks.WriteTrimmedTexts = [this](const QString& searchText, const QString& seller) {
+    FPnlTop->WriteTrimmedTexts(searchText, seller);
+  };
   hooks.UpdateHistory = [this](const TSearchMask& mask) { FPnlTop->UpdateHistory(mask); };
   hooks.EnableControls = [this](bool enable) { EnableControls(enable); };
   hooks.SetStatusText = [this](const QString& text) { SetStatusText(text); };
@@ -437,7 +440,11 @@ void TFrmMain::ActCancelExecute() {
   if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
 }
 
-void TFrmMain::ActResetOptionsExecute() { FPnlTop->ResetMask(); }
+void TFrmMain::ActResetOptionsExecute() {
+  FPnlTop->ResetMask();
+  // A new search begins with its keywords.
+  FPnlTop->FocusControl(QStringLiteral("CbxSearchText"));
+}
 
 void TFrmMain::OpenUrl(const QUrl& url) {
   // Whatever the desktop cannot open is not reported.
@@ -487,7 +494,9 @@ void TFrmMain::SetImageLists(int dpi) {
     dpi = screen ? qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 96;
   }
   FIconSizes = IconSizesForDpi(dpi);
-  FRibbon->SetIconSizes(FIconSizes.Small, FIconSizes.Large);
+  const QWindow* window = windowHandle();
+  const TIconSizes logical = LogicalIconSizes(FIconSizes, window ? window->devicePixelRatio() : devicePixelRatioF());
+  FRibbon->SetIconSizes(logical.Small, logical.Large);
 }
 
 void TFrmMain::FormAfterMonitorDpiChanged(int newDpi) { SetImageLists(newDpi); }
@@ -496,7 +505,8 @@ void TFrmMain::ApplyDisplayOptions() {
   const bool touch = FFrmInfo->TouchMode() == 1;
   FRibbon->SetTouchMode(touch);
   FRibbon->SetTabletStyle(FFrmInfo->RibbonMode() == 1);
-  // Touch widens the ribbon only: taller mask fields would not fit the mask's designed height.
+  // The mask grows with its taller fields; the result grid below gives up the room.
+  FPnlTop->SetTouchMode(touch);
   FPnlTop->SetExclusionWarningVisible(!FFrmInfo->ExcludeSellerLines().isEmpty());
 }
 
@@ -530,6 +540,8 @@ void TFrmMain::showEvent(QShowEvent* event) {
 
 void TFrmMain::FormShow() {
   LoadLayout();
+  // Whoever starts the program and types, types the keywords.
+  FPnlTop->FocusControl(QStringLiteral("CbxSearchText"));
   // Without keys a search could only fail: the window says so first, once it has appeared.
   QTimer::singleShot(0, this, [this] { AskForEbayKeys(); });
   // The silent check runs once the window has appeared.

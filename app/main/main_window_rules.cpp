@@ -1,8 +1,15 @@
 #include "app/main/main_window_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 TIconSizes IconSizesForDpi(int dpi) { return dpi >= 144 ? TIconSizes{24, 48} : TIconSizes{16, 32}; }
+
+TIconSizes LogicalIconSizes(TIconSizes pixels, double devicePixelRatio) {
+  if (devicePixelRatio <= 0) return pixels;
+  return {static_cast<int>(std::lround(pixels.Small / devicePixelRatio)),
+          static_cast<int>(std::lround(pixels.Large / devicePixelRatio))};
+}
 
 QString StatusPanelText(const QString& hint, const QString& statusText) {
   return hint.isEmpty() ? statusText : hint;

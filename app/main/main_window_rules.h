@@ -12,6 +12,10 @@ struct TIconSizes {
   bool operator==(const TIconSizes&) const = default;
 };
 TIconSizes IconSizesForDpi(int dpi);
+// The sizes in the device-independent pixels widgets are laid out in. A screen's pixels per inch
+// already include its device pixel ratio, which Qt applies to every size once more: at a ratio of
+// 1.5 the 24-pixel icons are 16 such pixels.
+TIconSizes LogicalIconSizes(TIconSizes pixels, double devicePixelRatio);
 
 // What the first status-bar panel shows: the current hint while there is one, else the status text.
 QString StatusPanelText(const QString& hint, const QString& statusText);

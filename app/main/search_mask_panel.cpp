@@ -507,6 +507,12 @@ void TSearchMaskPanel::WriteMask(const TSearchMask& m) {
   EnableEdtEndTime();
 }
 
+void TSearchMaskPanel::WriteTrimmedTexts(const QString& searchText, const QString& seller) {
+  // An unchanged text is not written again: the seller rule reacts to every change.
+  if (CbxSearchText->currentText() != searchText) CbxSearchText->setEditText(searchText);
+  if (CbxSeller->currentText() != seller) CbxSeller->setEditText(seller);
+}
+
 void TSearchMaskPanel::ResetMask(bool clearKeywords) {
   if (clearKeywords) CbxSearchText->setEditText(QString());
   ChkIncludeDescription->setChecked(false);
@@ -570,7 +576,10 @@ void TSearchMaskPanel::FillCategories(const std::vector<TCategoryBoxItem>& items
 }
 
 void TSearchMaskPanel::SelectCategory(const QString& text, int categoryId) {
-  int index = CbxCategory->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int index = -1;
+  for (int i = 0; i < CbxCategory->count() && index < 0; ++i)
+    if (CbxCategory->itemText(i) == text && (categoryId == 0 || CbxCategory->itemData(i).toInt() == categoryId))
+      index = i;
   if (index < 0) {
     CbxCategory->addItem(text, categoryId);
     index = CbxCategory->count() - 1;

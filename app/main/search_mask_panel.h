@@ -32,6 +32,8 @@ class TSearchMaskPanel : public QWidget {
   // Puts a mask into the controls (a retry of the search run, a saved search) and applies the
   // location and end-time rules.
   void WriteMask(const TSearchMask& mask);
+  // The keyword and seller texts trimmed by the search; every other control keeps its state.
+  void WriteTrimmedTexts(const QString& searchText, const QString& seller);
   // "Maske leeren": marketplace, country and the history lists stay.
   void ResetMask(bool clearKeywords = true);
   // Any restriction besides the keywords ("Preisvorschlag", description, location boxes,
@@ -56,8 +58,9 @@ class TSearchMaskPanel : public QWidget {
 
   // "Alle" and the top-level categories; the selection goes back to "Alle".
   void FillCategories(const std::vector<TCategoryBoxItem>& items);
-  // Selects the category entry with this text, appending it with its number when missing (a
-  // category picked in the category dialog or restored from the settings).
+  // Selects the category entry with this text and number, appending it when missing (a category
+  // picked in the category dialog or restored from the settings). Names repeat in eBay's tree
+  // (".../Zubehör"), so the number decides; without one (0) the first entry with the text is taken.
   void SelectCategory(const QString& text, int categoryId);
   // After a validated search: the non-empty keyword, seller and exclusion texts move to the top
   // of their history lists.

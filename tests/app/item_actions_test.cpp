@@ -194,6 +194,32 @@ TEST(ItemActions, MailAddressCarriesSubjectAndBodyEncoded) {
             "Interessantes Angebot gefunden: Stuhl für Küche & Bad");
 }
 
+TEST(ItemActions, ManyListingsAreSharedOutToAsFewMailsAsTheAddressLimitAllows) {
+  QList<TMailEntry> entries;
+  for (int i = 0; i < 40; ++i)
+    entries.append({QStringLiteral("Stuhl für Küche & Bad %1").arg(i),
+                    QStringLiteral("https://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item=%1").arg(i)});
+  constexpr qsizetype kLimit = 2000;
+  const QList<QList<TMailEntry>> mails = SplitIntoMails(entries, kLimit);
+  ASSERT_GT(mails.size(), 2);
+  QStringList titles;
+  for (qsizetype m = 0; m < mails.size(); ++m) {
+    EXPECT_LE(ListingMailUrl(mails[m]).toEncoded().size(), kLimit) << "mail " << m;
+    if (m + 1 < mails.size()) {
+      QList<TMailEntry> fuller = mails[m];
+      fuller.append(mails[m + 1].front());
+      EXPECT_GT(ListingMailUrl(fuller).toEncoded().size(), kLimit) << "mail " << m << " had room for one more";
+    }
+    for (const TMailEntry& entry : mails[m]) titles << entry.Title;
+  }
+  QStringList expected;
+  for (const TMailEntry& entry : entries) expected << entry.Title;
+  EXPECT_EQ(titles, expected);
+  EXPECT_EQ(SplitIntoMails(entries.mid(0, 3), kLimit).size(), 1);
+  EXPECT_TRUE(SplitIntoMails({{QString(kLimit, u'x'), QStringLiteral("https://cgi.ebay.de/")}}, kLimit).isEmpty())
+      << "a listing alone over the limit";
+}
+
 // ---- Availability ---------------------------------------------------------------------------
 
 struct TStateCase {

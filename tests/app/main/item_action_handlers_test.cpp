@@ -271,6 +271,74 @@ TEST_F(ItemActionHandlersTest, UnwritableFileGivesAGermanErrorNamingIt) {
   EXPECT_TRUE(Dialogs.Messages().front().Text.contains(QDir::toNativeSeparators(path)));
 }
 
+// A grid of many listings with long German titles, all selected, and "Artikel mailen".
+class ManyListingsMail {
+ public:
+  explicit ManyListingsMail(int count) {
+    for (int i = 1; i <= count; ++i) {
+      TResultRow row = MakeListing(1);
+      row.Nr = std::to_string(300000000000LL + i);
+      row.Title = "Gründerzeit Schränkchen Nußbaum, Türen mit Schnitzerei, sehr schön erhalten Nr. " + std::to_string(i);
+      Table.Insert(row);
+    }
+    Grid = new TResultGrid(Table, &Window);
+    Grid->Attach();
+    Grid->View->selectAll();
+    A.ActMailURLs = new QAction(&Window);
+    auto* handlers = new TItemActionHandlers(Grid, &Window, [] { return QStringLiteral(".de"); }, [] { return true; });
+    handlers->Connect(A);
+  }
+  void Mail() { A.ActMailURLs->trigger(); }
+
+  TResultTable Table;
+  QWidget Window;
+  TResultGrid* Grid = nullptr;
+  TItemActionHandlers::TActions A;
+  TUrlCatcher Catcher;
+};
+
+// One address for 1,500 listings would be far over the 128 KiB a program argument may hold on
+// Linux: the listings go into several mails, each address within the limit, after a question.
+TEST(MailManyListings, SharesThemOutToSeveralMailsWhenTheUserAgrees) {
+  ManyListingsMail m(1500);
+  TScriptedTaskDialogs dialogs({true});
+  m.Mail();
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages().front().Kind, TTaskKind::Confirmation);
+  EXPECT_EQ(dialogs.Messages().front().Headline.toStdString(), "Artikel auf mehrere E-Mails verteilen?");
+  const QString question = dialogs.Messages().front().Text;
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Die 1.500 markierten Artikel passen nicht in eine E-Mail."))) << question.toStdString();
+  ASSERT_GT(m.Catcher.Urls.size(), 1);
+  EXPECT_TRUE(question.contains(QStringLiteral("Sollen %1 E-Mails erstellt werden?").arg(m.Catcher.Urls.size())));
+  qsizetype listings = 0;
+  for (const QUrl& url : m.Catcher.Urls) {
+    EXPECT_LE(url.toEncoded().size(), 64 * 1024);
+    listings += QUrlQuery(url).queryItemValue("body", QUrl::FullyDecoded).count(QStringLiteral("<https://cgi.ebay.de/"));
+  }
+  EXPECT_EQ(listings, 1500);
+}
+
+TEST(MailManyListings, NoMailWhenTheUserDeclines) {
+  ManyListingsMail m(1500);
+  TScriptedTaskDialogs dialogs({false});
+  m.Mail();
+  EXPECT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_TRUE(m.Catcher.Urls.isEmpty());
+}
+
+TEST(MailManyListings, MoreThanTenMailsWouldTakeIsTooLarge) {
+  ManyListingsMail m(4000);
+  TScriptedTaskDialogs dialogs;
+  m.Mail();
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages().front().Kind, TTaskKind::Warning);
+  EXPECT_EQ(dialogs.Messages().front().Headline.toStdString(), "Zu viele Artikel zum Mailen");
+  EXPECT_EQ(dialogs.Messages().front().Text.toStdString(),
+            "Die 4.000 markierten Artikel passen nicht in 10 E-Mails. Bitte markieren Sie weniger Artikel.");
+  EXPECT_TRUE(m.Catcher.Urls.isEmpty());
+  EXPECT_EQ(dialogs.UnansweredQuestions(), 0);
+}
+
 TEST(DlgSaveTable, IsSetUpAsTheSaveDialogOfTheList) {
   std::unique_ptr<QFileDialog> dialog(TItemActionHandlers::CreateDlgSaveTable(nullptr));
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Ergebnisliste speichern");

@@ -27,6 +27,30 @@ INSTANTIATE_TEST_SUITE_P(Dpi, IconSizesForDpiTest,
                                          TDpiCase{"Double192", 192, {24, 48}}),
                          [](const testing::TestParamInfo<TDpiCase>& info) { return std::string(info.param.Name); });
 
+struct TRatioCase {
+  const char* Name;
+  TIconSizes Pixels;
+  double Ratio;
+  TIconSizes Expected;
+};
+
+class LogicalIconSizesTest : public testing::TestWithParam<TRatioCase> {};
+
+// Qt multiplies every size by the screen's device pixel ratio: the icons must be asked for in
+// pixels divided by it to fill their own number of screen pixels.
+TEST_P(LogicalIconSizesTest, FillTheirOwnNumberOfScreenPixels) {
+  const TIconSizes sizes = LogicalIconSizes(GetParam().Pixels, GetParam().Ratio);
+  EXPECT_EQ(sizes.Small, GetParam().Expected.Small);
+  EXPECT_EQ(sizes.Large, GetParam().Expected.Large);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratio, LogicalIconSizesTest,
+                         testing::Values(TRatioCase{"Unscaled96", {16, 32}, 1.0, {16, 32}},
+                                         TRatioCase{"Unscaled144", {24, 48}, 1.0, {24, 48}},
+                                         TRatioCase{"ScaledByOneAndAHalf", {24, 48}, 1.5, {16, 32}},
+                                         TRatioCase{"ScaledByTwo", {24, 48}, 2.0, {12, 24}}),
+                         [](const testing::TestParamInfo<TRatioCase>& info) { return std::string(info.param.Name); });
+
 TEST(StatusPanelText, AHintHidesTheStatusTextWhileItIsShown) {
   EXPECT_EQ(StatusPanelText(QStringLiteral("Suche bei eBay durchführen"), QStringLiteral("12 Artikel gefunden")),
             QStringLiteral("Suche bei eBay durchführen"));

@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QEnterEvent>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -179,6 +182,34 @@ TEST(MainWindow, SetImageListsAt144DpiUsesTheLargerIcons) {
   EXPECT_EQ(load->iconSize(), QSize(24, 24));
 }
 
+// On a screen that Qt scales by 1.5 (144 dpi) the 24- and 48-pixel icons fill 24 and 48 screen
+// pixels. The test runs itself once more with that scale when the screen here is unscaled.
+TEST(MainWindow, RibbonIconsOnAScaledScreenFillTheirOwnPixelSize) {
+  if (qApp->devicePixelRatio() == 1.0) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindow.RibbonIconsOnAScaledScreenFillTheirOwnPixelSize")});
+    ASSERT_TRUE(child.waitForFinished(180000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return;
+  }
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.SetImageLists(0);
+  ASSERT_EQ(w.CurrentIconSizes(), (TIconSizes{24, 48})) << "a 144 dpi screen";
+  const double ratio = w.windowHandle()->devicePixelRatio();
+  const TRibbonButton* search = w.Ribbon()->Groups().first()->Buttons().first();
+  const TRibbonButton* load = w.Ribbon()->Groups().first()->Buttons().at(1);
+  EXPECT_EQ(qRound(search->iconSize().width() * ratio), 48);
+  EXPECT_EQ(qRound(load->iconSize().width() * ratio), 24);
+}
+
 TEST(MainWindow, AltShowsKeyTipsAndATipRunsItsButton) {
   TWindowFixture f;
   TFrmMain& w = f.Open();
@@ -228,6 +259,45 @@ TEST(MainWindow, TabletStyleShowsIconsOnlyAndTouchModeWidensTheSpacing) {
   EXPECT_EQ(search->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   EXPECT_TRUE(w.Ribbon()->TouchMode());
   EXPECT_GT(w.Ribbon()->sizeHint().height(), standardHeight);
+}
+
+// "Touch" in the settings dialog makes the mask's fields taller at once and at the next start.
+TEST(MainWindow, TouchModeFromTheSettingsReachesTheSearchMask) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  QWidget* price = w.findChild<QWidget*>(QStringLiteral("EdtPriceMin"));
+  const int desktopMask = w.PnlTop()->height();
+  EXPECT_LT(price->height(), 32);
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr) << "the settings dialog";
+    dialog->findChild<QRadioButton*>(QStringLiteral("RadTouchMode1"))->click();
+    dialog->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click();
+  });
+  w.Action("ActHelpInfo")->trigger();
+  QApplication::processEvents();
+  EXPECT_GE(price->height(), 32);
+  EXPECT_GT(w.PnlTop()->height(), desktopMask);
+  TFrmMain& again = f.Reopen();
+  EXPECT_GE(again.findChild<QWidget*>(QStringLiteral("EdtPriceMin"))->height(), 32);
+}
+
+// Typing right after the start, or after "Maske leeren", goes into "Suchbegriff(e)".
+TEST(MainWindow, TheKeywordBoxHasTheFocusAtStartAndAfterMaskeLeeren) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  auto* box = w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lampe"));
+  EXPECT_EQ(box->currentText(), QStringLiteral("lampe"));
+  w.findChild<QWidget*>(QStringLiteral("EdtPriceMin"))->setFocus();
+  TRibbonButton* reset = w.Ribbon()->Groups().first()->Buttons().at(3);
+  ASSERT_EQ(reset->Action(), w.Action("ActResetOptions"));
+  QTest::mouseClick(reset, Qt::LeftButton);
+  EXPECT_EQ(box->currentText(), QString());
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tisch"));
+  EXPECT_EQ(box->currentText(), QStringLiteral("tisch"));
 }
 
 TEST(MainWindow, DoubleClickOnTheTabCollapsesTheGroupsAndTheNextStartKeepsIt) {
@@ -285,6 +355,27 @@ TEST(MainWindow, TheHeaderMenusFilterRowMovesTheRibbonToggleAndSurvivesARestart)
 }  // namespace
 
 namespace {
+
+// Two categories of the same name picked in the category dialog: each search uses the one chosen,
+// and only the keywords and the seller come back trimmed.
+TEST(MainWindowSearch, SearchingKeepsTheChosenOfTwoSameNamedCategories) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  TypeSearchText(w, QStringLiteral("  lampe  "));
+  // As the category dialog adds its picks.
+  auto* box = w.findChild<QComboBox*>(QStringLiteral("CbxCategory"));
+  box->addItem(QStringLiteral(".../Zubehör"), 111);
+  box->addItem(QStringLiteral(".../Zubehör"), 222);
+  box->setCurrentIndex(box->count() - 1);
+  for (int search = 1; search <= 2; ++search) {
+    TScriptedTaskDialogs dialogs({false});  // nothing found: no retry without the restrictions
+    ASSERT_TRUE(f.SearchByF7());
+    EXPECT_EQ(box->currentIndex(), box->count() - 1) << "search " << search;
+    EXPECT_NE(f.Service->LastFindingRequest().find("<categoryId>222</categoryId>"), std::string::npos)
+        << "search " << search;
+  }
+  EXPECT_EQ(w.PnlTop()->ReadMask().SearchText, QStringLiteral("lampe"));
+}
 
 TEST(MainWindowSearch, NothingFoundWithTyposAsksAndRetriesWithoutThem) {
   TWindowFixture f;

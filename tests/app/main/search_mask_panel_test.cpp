@@ -455,6 +455,22 @@ TEST_F(PanelTest, WriteMaskAppendsAnUnknownCategoryWithItsNumber) {
   EXPECT_EQ(Box("CbxCategory")->count(), 5);
 }
 
+// eBay repeats names ("Zubehör" under many parents): two picks from the category dialog give two
+// entries of the same text, and loading a saved search must select the one with its number.
+TEST_F(PanelTest, ARepeatedCategoryNameIsChosenByItsNumber) {
+  Panel.SelectCategory(".../Zubehör", 111);
+  Panel.SelectCategory(".../Zubehör", 222);
+  EXPECT_EQ(Box("CbxCategory")->count(), 6);
+  TSearchMask m;
+  m.CategoryText = ".../Zubehör";
+  for (int id : {111, 222, 111}) {
+    m.CategoryId = id;
+    Panel.WriteMask(m);
+    EXPECT_EQ(Panel.ReadMask().CategoryId, id);
+  }
+  EXPECT_EQ(Box("CbxCategory")->count(), 6);
+}
+
 TEST_F(PanelTest, HistoryPutsTheSearchedTextsOnTop) {
   TSearchMask m;
   m.SearchText = "lego";
@@ -724,7 +740,10 @@ TEST_P(StoredCategory, IsSelectedOrAppended) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredCategory,
     ::testing::Values(StoredCategoryCase{"Missing", nullptr, nullptr, "Alle", 0, 4},
-                      StoredCategoryCase{"AmongTheEntries", "Bücher", "999", "Bücher", 267, 4},
+                      StoredCategoryCase{"AmongTheEntries", "Bücher", "267", "Bücher", 267, 4},
+                      StoredCategoryCase{"AmongTheEntriesWithoutNumber", "Bücher", nullptr, "Bücher", 267, 4},
+                      // The stored number is the category searched; the name alone picks no other.
+                      StoredCategoryCase{"NameOfAnEntryWithAnotherNumber", "Bücher", "999", "Bücher", 999, 5},
                       StoredCategoryCase{"PickedInTheDialog", "Modellbahn", "180250", "Modellbahn", 180250, 5},
                       StoredCategoryCase{"PickedWithoutNumber", "Modellbahn", nullptr, "Modellbahn", 0, 5},
                       StoredCategoryCase{"EmptyText", "", "5", "Alle", 0, 4}),

@@ -2,8 +2,11 @@
 // version file the sandbox publishes.
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
+#include "app/main/application_identity.h"
 #include "shell/kiv_ini_files.h"
 #include "url_catcher.h"
 #include "whole_program.h"
@@ -35,6 +38,25 @@ class TFreshUser {
   QString FSavedIni;
   QByteArray FSavedXdg;
 };
+
+// The title of a window as the X server holds it for task bars and window managers (read by xprop).
+QString XWindowTitle(const QWidget& window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_NAME")});
+  if (!xprop.waitForFinished(10000)) return QStringLiteral("<xprop did not answer>");
+  return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+TEST(FirstStart, TheDesktopShowsTheWindowTitleExactlyAsTheProgramSetsIt) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+  if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) GTEST_SKIP() << "needs xprop (x11-utils)";
+  SetUpApplicationIdentity();
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  const QString expected = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Virelo - Blitzschnelle Suche bei eBay\"");
+  for (int i = 0; i < 20 && XWindowTitle(w) != expected; ++i) QTest::qWait(50);
+  EXPECT_EQ(XWindowTitle(w), expected);
+}
 
 TEST(FirstStart, OnEmptyFoldersTheWindowOpensQuietlySearchesAndKeepsItsSettingsForTheNextStart) {
   TWindowFixture f;
