@@ -55,7 +55,7 @@ TEST(FirstStart, TheDesktopShowsTheWindowTitleExactlyAsTheProgramSetsIt) {
   TFrmMain& w = f.Open();
   const QString expected = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Virelo - Blitzschnelle Suche bei eBay\"");
   for (int i = 0; i < 20 && XWindowTitle(w) != expected; ++i) QTest::qWait(50);
-  EXPECT_EQ(XWindowTitle(w), expected);
+  EXPECT_EQ(XWindowTitle(w).toStdString(), expected.toStdString());
 }
 
 TEST(FirstStart, OnEmptyFoldersTheWindowOpensQuietlySearchesAndKeepsItsSettingsForTheNextStart) {
