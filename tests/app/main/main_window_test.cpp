@@ -360,6 +360,7 @@ namespace {
 // and only the keywords and the seller come back trimmed.
 TEST(MainWindowSearch, SearchingKeepsTheChosenOfTwoSameNamedCategories) {
   TWindowFixture f;
+  f.ChooseFinding();  // the Finding request shows the category sent
   TFrmMain& w = f.Open();
   TypeSearchText(w, QStringLiteral("  lampe  "));
   // As the category dialog adds its picks.
