@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "test_environment.h"
+
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                 : qgetenv("QT_QPA_PLATFORM"));
+  SetTestEnvironment();
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);

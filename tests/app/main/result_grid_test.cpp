@@ -13,7 +13,7 @@
 #include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_view.h"
 #include "app/main/result_grid.h"
-#include "grid_test_support.h"
+#include "widgets/grid/grid_test_support.h"
 #include "shell/kiv_ini_files.h"
 
 namespace {
