@@ -13,11 +13,9 @@
 #include "case_name.h"
 #include "sandbox_fixture.h"
 #include "search/countries.h"
+#include "sandbox_everything.h"
 
 namespace {
-
-// A search for every listing of the sandbox's German marketplace.
-const QString kEverything = QStringLiteral("-zzqxj");
 
 struct THarness {
   TSandboxFixture F;

@@ -16,11 +16,9 @@
 #include "http_stub.h"
 #include "sandbox_fixture.h"
 #include "search/countries.h"
+#include "sandbox_everything.h"
 
 namespace {
-
-// A search for every listing of the sandbox's German marketplace.
-const QString kEverything = QStringLiteral("-zzqxj");
 
 struct TSearchHarness {
   TSandboxFixture F;

@@ -21,6 +21,7 @@
 #include "ebaykit/xeno_debug.h"
 #include "ebaykit/xeno_dump.h"
 #include "ebaykit/xeno_xml.h"
+#include "genuine_files.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::IsSupersetOf;
 using ::testing::Not;
-
-const std::string kFixtures = std::string(VIRELO_TEST_FIXTURES) + "/ebay/";
-const std::string kDumpBinary = std::string(VIRELO_BIN_DIR) + "/ebaykit-dump";
 
 // Captures the kit's diagnostic lines for the duration of a test.
 struct DebugLines {

@@ -13,12 +13,10 @@
 #include "ebaykit/ebay_trading.h"
 #include "ebaykit/xeno_debug.h"
 #include "ebaykit/xeno_dump.h"
+#include "genuine_files.h"
 #include "http_stub.h"
 
 namespace {
-
-const std::string kFixtures = std::string(VIRELO_TEST_FIXTURES) + "/ebay/";
-const std::string kDumpBinary = std::string(VIRELO_BIN_DIR) + "/ebaykit-dump";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

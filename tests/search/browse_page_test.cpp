@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kBias = -60;  // local time one hour ahead of UTC
-const platform::TDateTime kNow = platform::EncodeDateTime(2024, 3, 5, 10, 0, 0);
+const platform::TDateTime kPageNow = platform::EncodeDateTime(2024, 3, 5, 10, 0, 0);
 
 class TFakeCategories : public TCategoryLookup {
  public:
@@ -35,7 +35,7 @@ class BrowsePageTest : public ::testing::Test {
     const std::string body = Fixture("item_summary_search.json");
     ASSERT_FALSE(body.empty());
     std::string error;
-    ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, kBias, page, error)) << error;
+    ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, kBias, page, error)) << error;
   }
 
   TFakeCategories categories;
@@ -158,9 +158,9 @@ TEST(BrowsePage, AnswersThatAreNoSearchPage) {
   TFakeCategories categories;
   TBrowsePage page;
   std::string error;
-  EXPECT_FALSE(ReadBrowsePage("<html/>", categories, kNow, 0, page, error));
+  EXPECT_FALSE(ReadBrowsePage("<html/>", categories, kPageNow, 0, page, error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(ReadBrowsePage(R"({"total":3,"itemSummaries":{"x":1}})", categories, kNow, 0, page, error));
+  EXPECT_FALSE(ReadBrowsePage(R"({"total":3,"itemSummaries":{"x":1}})", categories, kPageNow, 0, page, error));
   EXPECT_EQ(page.Total, 0);
   EXPECT_TRUE(page.Rows.empty());
 }
@@ -171,7 +171,7 @@ TEST(BrowsePage, NothingFoundIsAPageWithoutSummaries) {
   std::string error;
   std::string body = R"({"href":"https://api.ebay.com/buy/browse/v1/item_summary/search?q=xyz","total":0,"limit":200,"offset":0})";
   body.shrink_to_fit();  // no room after the text: the reader copies it
-  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, 0, page, error)) << error;
   EXPECT_EQ(page.Total, 0);
   EXPECT_EQ(page.Listings, 0);
   EXPECT_FALSE(page.HasNext);
@@ -186,7 +186,7 @@ TEST(BrowsePage, ReadsEbaysWarningsOfAnAnsweredSearch) {
       R"({"errorId":12002,"domain":"API_BROWSE","category":"REQUEST","message":"The price value is invalid.",)"
       R"("parameters":[{"name":"filterName","value":"price"}]},)"
       R"({"errorId":12003,"domain":"API_BROWSE","category":"REQUEST","message":"A seller is invalid."}]})";
-  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, 0, page, error)) << error;
   ASSERT_EQ(page.Warnings.size(), 2u);
   EXPECT_EQ(page.Warnings[0].Code, "12002");
   EXPECT_EQ(page.Warnings[0].Message, "The price value is invalid.");

@@ -11,7 +11,7 @@
 namespace {
 
 // 2024-03-05 18:04:09.120 local, one hour ahead of UTC (bias -60).
-const platform::TDateTime kNow = platform::EncodeDateTime(2024, 3, 5, 18, 4, 9, 120);
+const platform::TDateTime kRequestNow = platform::EncodeDateTime(2024, 3, 5, 18, 4, 9, 120);
 const char* const kAllOptions = "buyingOptions:{AUCTION|FIXED_PRICE|BEST_OFFER|CLASSIFIED_AD}";
 
 TSearchMask Mask() {
@@ -22,7 +22,7 @@ TSearchMask Mask() {
 }
 
 TBrowseSearchPlan Plan(const TSearchMask& m, QStringList global = {}) {
-  return BuildBrowseSearchPlan(m, {std::move(global), kNow, -60});
+  return BuildBrowseSearchPlan(m, {std::move(global), kRequestNow, -60});
 }
 
 struct FieldCase {

@@ -24,13 +24,13 @@ TFilters Filters(const TeBayF_FindItemsAdvancedRequest& r) {
 }
 
 // 2024-03-05 18:04:09.120 local, one hour ahead of UTC (bias -60).
-const platform::TDateTime kNow = platform::EncodeDateTime(2024, 3, 5, 18, 4, 9, 120);
+const platform::TDateTime kBuilderNow = platform::EncodeDateTime(2024, 3, 5, 18, 4, 9, 120);
 
 struct Built {
   TeBayF_FindItemsAdvancedRequest request;
   explicit Built(const TSearchMask& mask, QStringList global = {}) {
     request.keywords()->SetValue("left over from an earlier search");
-    BuildFindItemsAdvancedRequest(mask, {std::move(global), kNow, -60}, request);
+    BuildFindItemsAdvancedRequest(mask, {std::move(global), kBuilderNow, -60}, request);
   }
 };
 
@@ -180,7 +180,7 @@ TEST_P(Validation, RulesInOrder) {
   TSearchMask m = Mask();
   m.SearchText = "Hobbit";
   rule.setup(m);
-  const auto failure = ValidateMask(m, kNow, QLocale(QLocale::German, QLocale::Germany));
+  const auto failure = ValidateMask(m, kBuilderNow, QLocale(QLocale::German, QLocale::Germany));
   if (!rule.headline) {
     EXPECT_FALSE(failure.has_value()) << failure->Headline.toStdString();
     return;
@@ -244,7 +244,7 @@ TEST_P(PriceAsValidated, IsSentAsTheNumberTheCheckRead) {
   TSearchMask m = Mask();
   m.SearchText = "Hobbit";
   m.PriceMin = QString::fromUtf8(c.typed);
-  const auto failure = ValidateMask(m, kNow, locale);
+  const auto failure = ValidateMask(m, kBuilderNow, locale);
   ASSERT_EQ(!failure.has_value(), c.accepted) << (failure ? failure->Headline.toStdString() : "accepted");
   if (!c.accepted) return;
   Built b(m);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kHour = 1.0 / 24;
-const platform::TDateTime kNow = platform::EncodeDateTime(2024, 3, 5, 17, 4, 9);
+const platform::TDateTime kIngestNow = platform::EncodeDateTime(2024, 3, 5, 17, 4, 9);
 
 // The category cache as the data module answers it: exact ids only.
 class TFakeCategories : public TCategoryLookup {
@@ -30,7 +30,7 @@ class TFakeCategories : public TCategoryLookup {
 
 class RowFromSearchItemTest : public ::testing::Test {
  protected:
-  TResultRow Row() const { return RowFromSearchItem(item, categories, kNow); }
+  TResultRow Row() const { return RowFromSearchItem(item, categories, kIngestNow); }
   static void SetAmount(TeBayF_Amount* amount, double value, const char* currency) {
     amount->SetValue(value);
     amount->currencyId()->SetValue(currency);
@@ -201,7 +201,7 @@ TEST_F(RowFromSearchItemTest, RecentListingStartedAtMostOneDayAgo) {
   const std::pair<double, const char*> cases[] = {
       {25 * kHour, "N"}, {23 * kHour, "Y"}, {0, "Y"}, {-2 * kHour, "Y"}, {30 * 24 * kHour, "N"}};
   for (const auto& [age, recent] : cases) {
-    item.listingInfo()->startTime()->SetAsLocalDateTime(kNow - age);
+    item.listingInfo()->startTime()->SetAsLocalDateTime(kIngestNow - age);
     EXPECT_EQ(Row().RecentListing, recent) << age * 24 << " h";
   }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct PriceCase {
+struct TypedPriceCase {
   std::string name;
   char16_t typed;
   const char* fieldText;
@@ -14,37 +14,37 @@ struct PriceCase {
   bool accepted;
 };
 
-class PriceCharTest : public ::testing::TestWithParam<PriceCase> {};
+class PriceCharTest : public ::testing::TestWithParam<TypedPriceCase> {};
 
 TEST_P(PriceCharTest, AcceptsOnlyWhatAPriceMayHold) {
-  const PriceCase& c = GetParam();
+  const TypedPriceCase& c = GetParam();
   EXPECT_EQ(AcceptPriceChar(c.typed, QString::fromUtf8(c.fieldText), c.separator), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PriceCharTest,
-    ::testing::Values(PriceCase{"Digit", u'7', "12", QChar(u','), true},
-                      PriceCase{"FirstComma", u',', "1", QChar(u','), true},
-                      PriceCase{"CommaIntoEmptyField", u',', "", QChar(u','), true},
-                      PriceCase{"SecondComma", u',', "1,5", QChar(u','), false},
-                      PriceCase{"FullStopInGermanLocale", u'.', "1", QChar(u','), false},
-                      PriceCase{"FullStopInEnglishLocale", u'.', "1", QChar(u'.'), true},
-                      PriceCase{"SecondFullStopInEnglishLocale", u'.', "1.5", QChar(u'.'), false},
-                      PriceCase{"CommaInEnglishLocale", u',', "1", QChar(u'.'), false},
-                      PriceCase{"DigitAfterTheSeparator", u'9', "1,5", QChar(u','), true},
-                      PriceCase{"Backspace", kCharBackspace, "1,5", QChar(u','), true},
-                      PriceCase{"CtrlC", kCharCtrlC, "1,5", QChar(u','), true},
-                      PriceCase{"CtrlV", kCharCtrlV, "1,5", QChar(u','), true},
-                      PriceCase{"CtrlX", kCharCtrlX, "1,5", QChar(u','), true},
-                      PriceCase{"CtrlA", 1, "1,5", QChar(u','), false},
-                      PriceCase{"Enter", 13, "1", QChar(u','), false},
-                      PriceCase{"Letter", u'a', "", QChar(u','), false},
-                      PriceCase{"Minus", u'-', "", QChar(u','), false},
-                      PriceCase{"Blank", u' ', "", QChar(u','), false},
-                      PriceCase{"EuroSign", u'€', "", QChar(u','), false},
-                      PriceCase{"SeparatorAboveLatin1", u'\u066B', "1", QChar(u'\u066B'), false},
-                      PriceCase{"FullwidthDigit", u'\uFF11', "", QChar(u','), false}),
-    [](const ::testing::TestParamInfo<PriceCase>& info) { return info.param.name; });
+    ::testing::Values(TypedPriceCase{"Digit", u'7', "12", QChar(u','), true},
+                      TypedPriceCase{"FirstComma", u',', "1", QChar(u','), true},
+                      TypedPriceCase{"CommaIntoEmptyField", u',', "", QChar(u','), true},
+                      TypedPriceCase{"SecondComma", u',', "1,5", QChar(u','), false},
+                      TypedPriceCase{"FullStopInGermanLocale", u'.', "1", QChar(u','), false},
+                      TypedPriceCase{"FullStopInEnglishLocale", u'.', "1", QChar(u'.'), true},
+                      TypedPriceCase{"SecondFullStopInEnglishLocale", u'.', "1.5", QChar(u'.'), false},
+                      TypedPriceCase{"CommaInEnglishLocale", u',', "1", QChar(u'.'), false},
+                      TypedPriceCase{"DigitAfterTheSeparator", u'9', "1,5", QChar(u','), true},
+                      TypedPriceCase{"Backspace", kCharBackspace, "1,5", QChar(u','), true},
+                      TypedPriceCase{"CtrlC", kCharCtrlC, "1,5", QChar(u','), true},
+                      TypedPriceCase{"CtrlV", kCharCtrlV, "1,5", QChar(u','), true},
+                      TypedPriceCase{"CtrlX", kCharCtrlX, "1,5", QChar(u','), true},
+                      TypedPriceCase{"CtrlA", 1, "1,5", QChar(u','), false},
+                      TypedPriceCase{"Enter", 13, "1", QChar(u','), false},
+                      TypedPriceCase{"Letter", u'a', "", QChar(u','), false},
+                      TypedPriceCase{"Minus", u'-', "", QChar(u','), false},
+                      TypedPriceCase{"Blank", u' ', "", QChar(u','), false},
+                      TypedPriceCase{"EuroSign", u'€', "", QChar(u','), false},
+                      TypedPriceCase{"SeparatorAboveLatin1", u'\u066B', "1", QChar(u'\u066B'), false},
+                      TypedPriceCase{"FullwidthDigit", u'\uFF11', "", QChar(u','), false}),
+    [](const ::testing::TestParamInfo<TypedPriceCase>& info) { return info.param.name; });
 
 struct DigitCase {
   std::string name;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/main/frm_main.h"
+#include "app/main/search_mask_panel.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "sandbox/service/sandbox_service.h"
 #include "shell/info_options.h"
@@ -86,3 +87,10 @@ struct TWindowFixture {
     return PumpEventsUntil([this] { return Window->ControlsEnabled(); });
   }
 };
+
+// Puts `text` into the window's keyword field, as typing it would.
+inline void TypeSearchText(TFrmMain& window, const QString& text) {
+  TSearchMask mask = window.PnlTop()->ReadMask();
+  mask.SearchText = text;
+  window.PnlTop()->WriteMask(mask);
+}

@@ -21,17 +21,9 @@
 #include "gui_fixture.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/ui/frm_info.h"
+#include "sandbox_everything.h"
 
 namespace {
-
-// A search for every listing of the sandbox's German marketplace.
-const QString kEverything = QStringLiteral("-zzqxj");
-
-void TypeSearchText(TFrmMain& window, const QString& text) {
-  TSearchMask mask = window.PnlTop()->ReadMask();
-  mask.SearchText = text;
-  window.PnlTop()->WriteMask(mask);
-}
 
 QString Caption(const QWidget* button) { return static_cast<const QToolButton*>(button)->text(); }
 

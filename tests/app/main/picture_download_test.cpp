@@ -14,10 +14,10 @@
 #include "pictures/picture_threads.h"
 #include "sandbox/service/gallery_picture.h"
 #include "shell/kiv_ini_files.h"
+#include "sandbox_everything.h"
 
 namespace {
 
-const QString kEverything = QStringLiteral("-zzqxj");
 const QString kLoading = QStringLiteral("Bilder werden geladen");
 
 // n listings without pictures whose gallery addresses point at the sandbox, shown in the grid.
@@ -41,12 +41,6 @@ int RowsWithPicture(TFrmMain& w) {
 
 bool DownloadsEnded(TFrmMain& w) {
   return PumpEventsUntil([&] { return w.PictureThreads().Count() == 0; });
-}
-
-void TypeSearchText(TFrmMain& window, const QString& text) {
-  TSearchMask mask = window.PnlTop()->ReadMask();
-  mask.SearchText = text;
-  window.PnlTop()->WriteMask(mask);
 }
 
 void SetDelay(TWindowFixture& f, int ms) {

@@ -19,11 +19,9 @@
 #include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_view.h"
 #include "../main/gui_fixture.h"
+#include "sandbox_everything.h"
 
 namespace whole {
-
-// A search for every listing of the sandbox's German marketplace.
-inline const QString kEverything = QStringLiteral("-zzqxj");
 
 // While the next command waits for its modal window, `act` runs on it.
 template <class Dialog>
