@@ -3,6 +3,8 @@
 #include <QTime>
 #include <cmath>
 
+#include "shell/date_time_pattern.h"
+
 namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
@@ -24,13 +26,18 @@ QString ViewCountDownGetDisplayText(const TResultRow& row, platform::TDateTime n
   const qint64 wholeDays = ms / kMsPerDay;
   const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms % kMsPerDay));
   static thread_local QLocale cachedLocale(QLocale::c());
-  static thread_local QString format;
-  if (format.isEmpty() || cachedLocale != locale) {
+  static thread_local TDateTimePattern pattern;
+  if (pattern.Format().isEmpty() || cachedLocale != locale) {
     cachedLocale = locale;
-    format = LongTimeFormat(locale);
+    pattern = TDateTimePattern(LongTimeFormat(locale), locale);
   }
-  QString text = locale.toString(time, format);
-  if (wholeDays > 0) text.prepend(QString::number(wholeDays) + QStringLiteral("T "));
+  QString text;
+  text.reserve(16);
+  if (wholeDays > 0) {
+    text += QString::number(wholeDays);
+    text += QLatin1String("T ");
+  }
+  pattern.AppendTime(text, time);
   return text;
 }
 

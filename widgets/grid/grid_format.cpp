@@ -1,11 +1,13 @@
 #include "widgets/grid/grid_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "widgets/grid/grid_texts.h"
+#include "shell/date_time_pattern.h"
 #include "platform/datetime.h"
 
 namespace {
@@ -22,23 +24,45 @@ double ScaledRound(double value, double scale) {
   return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
 }
 
+// The locale's decimal separator, asked once per locale rather than for every cell.
+QString DecimalPoint(const QLocale& locale) {
+  static thread_local QLocale cachedLocale(QLocale::c());
+  static thread_local QString point = cachedLocale.decimalPoint();
+  if (cachedLocale != locale) {
+    cachedLocale = locale;
+    point = locale.decimalPoint();
+  }
+  return point;
+}
+
 // Writes a number with a fixed count of decimals, rounded by ScaledRound.
 QString FixedDecimals(double value, int decimals, bool trimZeros, const QLocale& locale) {
   const double rounded = ScaledRound(value, PowerOfTen(decimals));
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
-  std::string digits(buffer, result.ptr);
-  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
-  QString text = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size() - static_cast<size_t>(decimals)));
-  QString fraction = QString::fromLatin1(digits.data() + digits.size() - static_cast<size_t>(decimals), decimals);
+  // The digits of the rounded number, with a zero before the decimals at least (a double has at
+  // most 309 whole digits).
+  char local[400];
+  std::string wide;
+  const size_t room = static_cast<size_t>(decimals) + 1 + 320;
+  char* const digits = room <= sizeof local ? local : (wide.resize(room), wide.data());
+  std::fill_n(digits, decimals + 1, '0');
+  char* const start = digits + decimals + 1;
+  const auto result = std::to_chars(start, digits + room, std::fabs(rounded), std::chars_format::fixed, 0);
+  const ptrdiff_t length = result.ptr - start;
+  const char* first = length <= decimals ? result.ptr - decimals - 1 : start;
+  const char* const point = result.ptr - decimals;
+  const char* end = result.ptr;
   if (trimZeros)
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-  if (!fraction.isEmpty()) text += locale.decimalPoint() + fraction;
-  if (rounded < 0) text.prepend(QLatin1Char('-'));
+    while (end > point && end[-1] == '0') --end;
+  QString text;
+  text.reserve(static_cast<qsizetype>(end - first) + 2);
+  if (rounded < 0) text += QLatin1Char('-');
+  text += QLatin1StringView(first, point);
+  if (end > point) {
+    text += DecimalPoint(locale);
+    text += QLatin1StringView(point, end);
+  }
   return text;
 }
-
-
 
 // "-12", "-3,50": a negative number, which a spreadsheet reads as nothing but that number.
 bool IsNegativeNumber(const QString& cell) {
@@ -80,15 +104,16 @@ QString FormatGridNumber(double value, const QString& displayFormat, const QLoca
     if (displayFormat == QLatin1String("#") && whole == 0) return {};
     return QString::number(static_cast<qint64>(whole));
   }
-  const QString decimals = displayFormat.mid(point + 1);
+  const QStringView decimals = QStringView(displayFormat).mid(point + 1);
   const int required = static_cast<int>(decimals.count(QLatin1Char('0')));
   const int optional = static_cast<int>(decimals.count(QLatin1Char('#')));
   if (optional == 0) return FixedDecimals(value, required, false, locale);
   QString text = FixedDecimals(value, required + optional, true, locale);
   if (required > 0) {
-    const int sep = text.indexOf(locale.decimalPoint());
+    const QString decimalPoint = DecimalPoint(locale);
+    const int sep = text.indexOf(decimalPoint);
     const int have = sep < 0 ? 0 : static_cast<int>(text.size()) - sep - 1;
-    if (sep < 0) text += locale.decimalPoint();
+    if (sep < 0) text += decimalPoint;
     text += QString(required - have > 0 ? required - have : 0, QLatin1Char('0'));
   }
   return text;
@@ -116,11 +141,13 @@ double GridDays(const QVariant& value) {
   return days;
 }
 
-QDateTime GridDateTime(const QVariant& value) {
+bool GridDateAndTime(const QVariant& value, QDate& date, QTime& time) {
   const double days = GridDays(value);
-  if (std::isnan(days)) return {};
+  if (std::isnan(days)) return false;
   const platform::DateTimeParts p = platform::DecodeDateTime(days);
-  return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
+  date = QDate(p.Year, p.Month, p.Day);
+  time = QTime(p.Hour, p.Minute, p.Second, p.MilliSecond);
+  return date.isValid() && time.isValid();
 }
 
 qint64 GridDayNumber(const QVariant& value) {
@@ -144,21 +171,25 @@ bool GridYes(const QVariant& value) {
   }
 }
 
-QString GridDateTimeText(const QDateTime& value, const QLocale& locale) {
-  if (!value.isValid()) return {};
+QString GridDateTimeText(QDate date, QTime time, const QLocale& locale) {
   static thread_local QLocale cachedLocale(QLocale::c());
-  static thread_local QString dateFormat, timeFormat;
-  if (dateFormat.isEmpty() || cachedLocale != locale) {
+  static thread_local TDateTimePattern datePattern, timePattern;
+  if (datePattern.Format().isEmpty() || cachedLocale != locale) {
     cachedLocale = locale;
-    dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
     if (!dateFormat.contains(QStringLiteral("yyyy"))) dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    timeFormat = locale.timeFormat(QLocale::LongFormat);
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
-    timeFormat = timeFormat.trimmed();
+    datePattern = TDateTimePattern(dateFormat, locale);
+    timePattern = TDateTimePattern(timeFormat.trimmed(), locale);
   }
-  const QString date = locale.toString(value.date(), dateFormat);
-  if (value.time() == QTime(0, 0)) return date;
-  return date + QLatin1Char(' ') + locale.toString(value.time(), timeFormat);
+  QString text;
+  text.reserve(20);
+  datePattern.AppendDate(text, date);
+  if (time == QTime(0, 0)) return text;
+  text += QLatin1Char(' ');
+  timePattern.AppendTime(text, time);
+  return text;
 }
 
 QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QLocale& locale) {
@@ -168,7 +199,13 @@ QString GridDisplayText(const TGridColumn& column, const QVariant& raw, const QL
       if (!column.ValueNames.empty()) break;
       return FormatGridNumber(raw.toDouble(), column.DisplayFormat, locale);
     case TGridKind::YesNo: return GridText(GridYes(raw) ? GridTexts::Yes : GridTexts::No);
-    case TGridKind::DateTime: return GridDateTimeText(GridDateTime(raw), locale);
+    case TGridKind::DateTime: {
+      // Shown as stored: a local QDateTime would ask the system's time zone for every cell (a
+      // file check each time) and would drop the times that a clock change skips.
+      QDate date;
+      QTime time;
+      return GridDateAndTime(raw, date, time) ? GridDateTimeText(date, time, locale) : QString();
+    }
     case TGridKind::Picture: return {};
     case TGridKind::Text:
     case TGridKind::Custom: break;

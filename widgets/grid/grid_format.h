@@ -14,15 +14,17 @@
 QString FormatGridNumber(double value, const QString& displayFormat, const QLocale& locale);
 
 // A date-time value in the program's day count (a double as is; a QDateTime, QDate or ISO text
-// converted), NaN when there is none; and back as a QDateTime.
+// converted), NaN when there is none.
 double GridDays(const QVariant& value);
-QDateTime GridDateTime(const QVariant& value);
+// The calendar date and the time of day of a date-time value, as stored (no time zone involved);
+// false when there is none.
+bool GridDateAndTime(const QVariant& value, QDate& date, QTime& time);
 // The calendar day of a date-time value as a whole number of days (for grouping and filters).
 qint64 GridDayNumber(const QVariant& value);
 
 // Short date with a four-digit year and the long time without a time zone ("13.12.2026 14:05:00");
 // the time is left out at midnight.
-QString GridDateTimeText(const QDateTime& value, const QLocale& locale);
+QString GridDateTimeText(QDate date, QTime time, const QLocale& locale);
 
 // True for null values, invalid variants and empty texts.
 bool IsGridBlank(const QVariant& value);

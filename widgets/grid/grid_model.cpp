@@ -424,8 +424,9 @@ QString TGridModel::GroupText(const TGroupNode& node) const {
   const TGridColumn& col = FColumns[static_cast<size_t>(node.Column)];
   QString value;
   if (col.Kind == TGridKind::DateTime) {
-    const QDateTime dt = GridDateTime(Raw(node.FirstRow, node.Column));
-    if (dt.isValid()) value = GridDateTimeText(QDateTime(dt.date(), QTime(0, 0)), FLocale);
+    QDate date;
+    QTime time;
+    if (GridDateAndTime(Raw(node.FirstRow, node.Column), date, time)) value = GridDateTimeText(date, QTime(0, 0), FLocale);
   } else {
     value = DisplayText(node.FirstRow, node.Column);
   }
@@ -489,8 +490,9 @@ QStringList TGridModel::DistinctValues(int column) const {
     if (rank == kBlankRank || rank == last) continue;
     last = rank;
     if (col.Kind == TGridKind::DateTime) {
-      const QDateTime dt = GridDateTime(Raw(r, column));
-      values << GridDateTimeText(QDateTime(dt.date(), QTime(0, 0)), FLocale);
+      QDate date;
+      QTime time;
+      values << (GridDateAndTime(Raw(r, column), date, time) ? GridDateTimeText(date, QTime(0, 0), FLocale) : QString());
     } else {
       values << DisplayText(r, column);
     }

@@ -49,6 +49,16 @@ TEST(GridFormat, DateTimesAsDaysShowTheLocalDateAndTime) {
   EXPECT_EQ(GridDayNumber(day + 0.99), GridDayNumber(QDate(2025, 12, 14)));
 }
 
+// The hour a clock change skips (Europe/Berlin on 31 March 2024, 02:00-03:00) belongs to no local
+// time, yet a listing time worked out with the winter offset can fall into it: it shows as stored.
+TEST(GridFormat, DateTimesInTheSkippedHourStillShow) {
+  const QLocale de(QLocale::German, QLocale::Germany);
+  TGridColumn column;
+  column.Kind = TGridKind::DateTime;
+  const double skipped = platform::EncodeDateTime(2024, 3, 31, 2, 30, 0);
+  EXPECT_EQ(GridDisplayText(column, skipped, de).toStdString(), "31.03.2024 02:30:00");
+}
+
 TEST(GridFormat, YesNoAndLookups) {
   const QLocale de(QLocale::German, QLocale::Germany);
   TGridColumn yesNo;
