@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <optional>
+#include <unordered_map>
 
 #include "ebaykit/text_util.h"
 
@@ -23,10 +24,30 @@ std::string Text(element v) {
   return v.get(text) == SUCCESS ? std::string(text) : std::string();
 }
 
-std::optional<std::string> OptionalText(element v) {
+// A text field written straight into the row's field; null when the value is no text.
+void SetText(element v, std::optional<std::string>& field) {
   std::string_view text;
-  if (v.get(text) != SUCCESS) return std::nullopt;
-  return std::string(text);
+  if (v.get(text) == SUCCESS) field.emplace(text);
+  else field.reset();
+}
+
+// An amount as eBay writes it ("12.50"): whole digits and at most one point, few enough digits to
+// be read exactly as one whole number divided by a power of ten, which gives the double nearest
+// to the text, as from_chars does. False for any other text, which from_chars then reads.
+bool PlainDecimal(std::string_view text, double& number) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+  if (text.empty() || text.size() > 12) return false;
+  uint64_t digits = 0;
+  size_t point = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    else if (c == '.' && point == std::string_view::npos && i > 0 && i + 1 < text.size()) point = i;
+    else return false;
+  }
+  const size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+  number = static_cast<double>(digits) / kPowers[decimals];
+  return true;
 }
 
 // Amounts come as text ("12.50"), counts as numbers; either is read.
@@ -35,33 +56,42 @@ std::optional<double> Number(element v) {
   if (v.get(number) == SUCCESS) return number;
   std::string_view text;
   if (v.get(text) != SUCCESS) return std::nullopt;
+  if (PlainDecimal(text, number)) return number;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return number;
 }
 
+// The amount's fields as read; the currency is copied into a row only when the amount is used.
 struct TAmount {
   std::optional<double> Value;
-  std::optional<std::string> Currency;
+  bool HasCurrency = false;
+  std::string_view Currency;
 };
 
-TAmount Amount(element v) {
-  TAmount amount;
+void ReadAmount(element v, TAmount& amount) {
+  amount = TAmount();
   object fields;
-  if (v.get(fields) != SUCCESS) return amount;
+  if (v.get(fields) != SUCCESS) return;
   for (const auto [key, value] : fields) {
     if (key == "value") amount.Value = Number(value);
-    else if (key == "currency") amount.Currency = OptionalText(value);
+    else if (key == "currency") amount.HasCurrency = value.get(amount.Currency) == SUCCESS;
   }
-  return amount;
 }
 
-std::string YesNo(bool yes) { return std::string(1, yes ? 'Y' : 'N'); }
+void SetCurrency(const TAmount& amount, std::optional<std::string>& currency) {
+  if (amount.HasCurrency) currency.emplace(amount.Currency);
+  else currency.reset();
+}
 
-std::string GermanCondition(std::string condition) {
-  if (xeno::SameText(condition, "New")) return "Neu";
-  if (xeno::SameText(condition, "Used")) return "Gebraucht";
-  return condition;
+void SetYesNo(bool yes, std::string& field) { field.assign(1, yes ? 'Y' : 'N'); }
+
+void SetCondition(element v, std::optional<std::string>& field) {
+  std::string_view condition;
+  if (v.get(condition) != SUCCESS) condition = {};
+  if (xeno::SameText(condition, "New")) field.emplace("Neu");
+  else if (xeno::SameText(condition, "Used")) field.emplace("Gebraucht");
+  else field.emplace(condition);
 }
 
 // The first two category ids of a list; the rows have room for two categories.
@@ -105,7 +135,7 @@ array Array(element v) {
 
 void ReadSeller(element v, TResultRow& row) {
   for (const auto [key, value] : Object(v)) {
-    if (key == "username") row.SellerUserName = OptionalText(value);
+    if (key == "username") SetText(value, row.SellerUserName);
     else if (key == "feedbackScore") {
       if (const auto n = Number(value)) row.FeedbackScore = static_cast<int64_t>(*n);
     } else if (key == "feedbackPercentage") row.PositiveFeedback = Number(value);
@@ -114,9 +144,9 @@ void ReadSeller(element v, TResultRow& row) {
 
 void ReadLocation(element v, TResultRow& row) {
   for (const auto [key, value] : Object(v)) {
-    if (key == "postalCode") row.PostalCode = OptionalText(value);
-    else if (key == "country") row.Land = OptionalText(value);
-    else if (key == "city") row.Location = OptionalText(value);
+    if (key == "postalCode") SetText(value, row.PostalCode);
+    else if (key == "country") SetText(value, row.Land);
+    else if (key == "city") SetText(value, row.Location);
   }
 }
 
@@ -134,15 +164,15 @@ void ReadBuyingOptions(element v, TSummary& s) {
 void ReadShipping(element v, TSummary& s) {
   for (const element option : Array(v)) {
     element cost;
-    if (Object(option).at_key("shippingCost").get(cost) == SUCCESS) s.Shipping = Amount(cost);
+    if (Object(option).at_key("shippingCost").get(cost) == SUCCESS) ReadAmount(cost, s.Shipping);
     return;
   }
 }
 
-std::optional<std::string> ImageUrl(element v) {
+void SetImageUrl(element v, std::optional<std::string>& field) {
   element url;
-  if (Object(v).at_key("imageUrl").get(url) != SUCCESS) return std::nullopt;
-  return OptionalText(url);
+  if (Object(v).at_key("imageUrl").get(url) == SUCCESS) SetText(url, field);
+  else field.reset();
 }
 
 void ReadStrings(element v, TIds& out) {
@@ -162,77 +192,127 @@ bool HasString(element v, std::string_view wanted) {
   return false;
 }
 
-// One field of an item summary.
+// One field of an item summary, told apart by its length first: a page holds some 25 fields
+// for each of its 200 listings, among them several this reader has no use for.
 void ReadField(std::string_view key, element v, TSummary& s, TResultRow& row) {
-  if (key == "itemId") s.ItemId = View(v);
-  else if (key == "legacyItemId") s.LegacyItemId = View(v);
-  else if (key == "title") row.Title = OptionalText(v);
-  else if (key == "price") s.Price = Amount(v);
-  else if (key == "currentBidPrice") s.CurrentBid = Amount(v);
-  else if (key == "bidCount") {
-    if (const auto n = Number(v); n && *n > 0) row.BidCount = static_cast<int>(*n);
-  } else if (key == "buyingOptions") ReadBuyingOptions(v, s);
-  else if (key == "itemCreationDate") s.CreationDate = View(v);
-  else if (key == "itemEndDate") s.EndDate = View(v);
-  else if (key == "condition") row.Condition = GermanCondition(Text(v));
-  else if (key == "seller") ReadSeller(v, row);
-  else if (key == "topRatedBuyingExperience") s.TopRated = v.is_bool() && bool(v.get_bool());
-  else if (key == "itemLocation") ReadLocation(v, row);
-  else if (key == "image") row.GalleryUrl = ImageUrl(v);
-  else if (key == "shippingOptions") ReadShipping(v, s);
-  else if (key == "leafCategoryIds") ReadStrings(v, s.LeafCategories);
-  else if (key == "categories") ReadCategoryPath(v, s.PathCategories);
-  else if (key == "qualifiedPrograms") s.EbayPlus = HasString(v, "EBAY_PLUS");
+  switch (key.size()) {
+    case 5:
+      if (key == "title") SetText(v, row.Title);
+      else if (key == "price") ReadAmount(v, s.Price);
+      else if (key == "image") SetImageUrl(v, row.GalleryUrl);
+      break;
+    case 6:
+      if (key == "itemId") s.ItemId = View(v);
+      else if (key == "seller") ReadSeller(v, row);
+      break;
+    case 8:
+      if (key == "bidCount") {
+        if (const auto n = Number(v); n && *n > 0) row.BidCount = static_cast<int>(*n);
+      }
+      break;
+    case 9:
+      if (key == "condition") SetCondition(v, row.Condition);
+      break;
+    case 10:
+      if (key == "categories") ReadCategoryPath(v, s.PathCategories);
+      break;
+    case 11:
+      if (key == "itemEndDate") s.EndDate = View(v);
+      break;
+    case 12:
+      if (key == "legacyItemId") s.LegacyItemId = View(v);
+      else if (key == "itemLocation") ReadLocation(v, row);
+      break;
+    case 13:
+      if (key == "buyingOptions") ReadBuyingOptions(v, s);
+      break;
+    case 15:
+      if (key == "currentBidPrice") ReadAmount(v, s.CurrentBid);
+      else if (key == "shippingOptions") ReadShipping(v, s);
+      else if (key == "leafCategoryIds") ReadStrings(v, s.LeafCategories);
+      break;
+    case 16:
+      if (key == "itemCreationDate") s.CreationDate = View(v);
+      break;
+    case 17:
+      if (key == "qualifiedPrograms") s.EbayPlus = HasString(v, "EBAY_PLUS");
+      break;
+    case 24:
+      if (key == "topRatedBuyingExperience") s.TopRated = v.is_bool() && bool(v.get_bool());
+      break;
+    default: break;
+  }
 }
 
 // The legacy item number; from the RESTful id "v1|<number>|<variation>" when it is missing.
-std::string ItemNumber(const TSummary& s) {
-  if (!s.LegacyItemId.empty()) return std::string(s.LegacyItemId);
+std::string_view ItemNumber(const TSummary& s) {
+  if (!s.LegacyItemId.empty()) return s.LegacyItemId;
   const size_t first = s.ItemId.find('|');
-  if (first == std::string_view::npos) return std::string(s.ItemId);
+  if (first == std::string_view::npos) return s.ItemId;
   const size_t second = s.ItemId.find('|', first + 1);
-  return std::string(s.ItemId.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
+  return s.ItemId.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
 }
 
-void SetCategory(std::string_view view, const TCategoryLookup& categories, std::optional<std::string>& name,
-                 std::optional<std::string>& path) {
-  SetCategoryFields(std::string(view), categories, name, path);
-}
+// The categories of one page, each looked up once: the listings of a search mostly share a few.
+// The ids are views into the parsed page.
+class TPageCategories {
+ public:
+  explicit TPageCategories(const TCategoryLookup& lookup) : FLookup(lookup) {}
+
+  void Set(std::string_view id, std::optional<std::string>& name, std::optional<std::string>& path) {
+    auto found = FFound.find(id);
+    if (found == FFound.end()) {
+      TNames names;
+      SetCategoryFields(std::string(id), FLookup, names.Name, names.Path);
+      found = FFound.emplace(id, std::move(names)).first;
+    }
+    name = found->second.Name;
+    path = found->second.Path;
+  }
+
+ private:
+  struct TNames {
+    std::optional<std::string> Name, Path;
+  };
+  const TCategoryLookup& FLookup;
+  std::unordered_map<std::string_view, TNames> FFound;
+};
 
 // The row rules of the Finding path over what Browse tells: the current bid (or else the price)
 // is the selling price, placed by listing type. An auction's price is its current bid too, except
 // for an auction that can also be bought at once, whose differing price is the Buy It Now price.
-void FinishRow(TSummary& s, const TCategoryLookup& categories, platform::TDateTime now, int bias, TResultRow& row) {
+void FinishRow(TSummary& s, TPageCategories& categories, platform::TDateTime now, int bias, TResultRow& row) {
   row.Nr = ItemNumber(s);
   if (const int type = BrowseListingTypeCode(s.Auction, s.FixedPrice, s.BestOffer, s.Advertisement)) row.ListingType = type;
   const bool fixed = row.ListingType == 1 || row.ListingType == 3 || row.ListingType == 5;
   const TAmount& selling = s.CurrentBid.Value ? s.CurrentBid : s.Price;
   if (selling.Value) {
     (fixed ? row.BuyItNowPrice : row.CurrentPrice) = selling.Value;
-    row.Currency = selling.Currency;
+    SetCurrency(selling, row.Currency);
   }
   if (row.ListingType == 4 && s.CurrentBid.Value && s.Price.Value && *s.Price.Value != *s.CurrentBid.Value) {
     row.BuyItNowPrice = s.Price.Value;
-    row.Currency = s.Price.Currency;
+    SetCurrency(s.Price, row.Currency);
   }
   row.ShippingCost = s.Shipping.Value;
   platform::TDateTime time = 0;
   if (ParseBrowseTime(s.CreationDate, bias, time)) row.StartTime = time;
   if (ParseBrowseTime(s.EndDate, bias, time)) row.EndTime = time;
-  row.RecentListing = YesNo(now - row.StartTime.value_or(0) <= 1);
-  row.BestOfferEnabled = YesNo(s.BestOffer);
-  row.TopRatedSeller = YesNo(s.TopRated);
-  row.eBayPlus = YesNo(s.EbayPlus);
+  SetYesNo(now - row.StartTime.value_or(0) <= 1, row.RecentListing);
+  SetYesNo(s.BestOffer, row.BestOfferEnabled);
+  SetYesNo(s.TopRated, row.TopRatedSeller);
+  SetYesNo(s.EbayPlus, row.eBayPlus);
   const TIds& ids = s.LeafCategories.empty() ? s.PathCategories : s.LeafCategories;
-  if (!ids.empty()) SetCategory(ids[0], categories, row.Category, row.CategoryPath);
-  if (s.LeafCategories.size() > 1) SetCategory(s.LeafCategories[1], categories, row.Category2, row.CategoryPath2);
+  if (!ids.empty()) categories.Set(ids[0], row.Category, row.CategoryPath);
+  if (s.LeafCategories.size() > 1) categories.Set(s.LeafCategories[1], row.Category2, row.CategoryPath2);
   row.Gesamt = TotalPrice(row);
   CutToWidths(row);
 }
 
-void ReadSummaries(element v, const TCategoryLookup& categories, platform::TDateTime now, int bias, TBrowsePage& page) {
+void ReadSummaries(element v, const TCategoryLookup& lookup, platform::TDateTime now, int bias, TBrowsePage& page) {
   const array items = Array(v);
   page.Rows.reserve(items.size());
+  TPageCategories categories(lookup);
   for (const element item : items) {
     ++page.Listings;
     TSummary summary;
@@ -283,9 +363,16 @@ bool ParseBrowseTime(std::string_view t, int timeZoneBias, platform::TDateTime& 
   // yyyy-MM-ddThh:mm:ss[.fff]Z
   if (t.size() < 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t.back() != 'Z')
     return false;
+  // The digits at [at, at + length) as a number; false when one of them is no digit.
   auto number = [&t](size_t at, size_t length, int& out) {
-    const auto [end, ec] = std::from_chars(t.data() + at, t.data() + at + length, out);
-    return ec == std::errc() && end == t.data() + at + length;
+    int value = 0;
+    for (size_t i = at; i < at + length; ++i) {
+      const unsigned digit = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
+      if (digit > 9) return false;
+      value = value * 10 + static_cast<int>(digit);
+    }
+    out = value;
+    return true;
   };
   platform::DateTimeParts parts;
   if (!number(0, 4, parts.Year) || !number(5, 2, parts.Month) || !number(8, 2, parts.Day) ||
@@ -293,10 +380,10 @@ bool ParseBrowseTime(std::string_view t, int timeZoneBias, platform::TDateTime& 
     return false;
   if (t.size() > 20) {
     if (t[19] != '.' || t.size() < 22) return false;
-    const std::string_view digits = t.substr(20, std::min<size_t>(3, t.size() - 21));
+    const size_t digits = std::min<size_t>(3, t.size() - 21);
     int ms = 0;
-    if (!number(20, digits.size(), ms)) return false;
-    for (size_t i = digits.size(); i < 3; ++i) ms *= 10;
+    if (!number(20, digits, ms)) return false;
+    for (size_t i = digits; i < 3; ++i) ms *= 10;
     parts.MilliSecond = ms;
   }
   platform::TDateTime utc = 0;

@@ -2,8 +2,12 @@
 // the expected rows written out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "search/browse_page.h"
 
@@ -198,3 +202,73 @@ TEST(BrowsePage, ReadsEbaysWarningsOfAnAnsweredSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the lookups: a page asks for each of its categories once.
+class TCountingCategories : public TCategoryLookup {
+ public:
+  bool Find(const std::string& id, std::string& name, std::string& path) const override {
+    ++Asked[id];
+    if (id != "177831") return false;
+    name = "Fahrräder";
+    path = "Sport > Fahrräder";
+    return true;
+  }
+  mutable std::map<std::string, int> Asked;
+};
+
+std::string Summary(int n, const std::string& price, const std::string& category) {
+  return R"({"itemId":"v1|)" + std::to_string(n) + R"(|0","buyingOptions":["FIXED_PRICE"],"price":{"value":)" + price +
+         R"(,"currency":"EUR"},"leafCategoryIds":[")" + category + R"("]})";
+}
+
+}  // namespace
+
+// Amounts as text in any shape eBay might write them: read as strtod reads the same text, and
+// those it cannot read whole stay null.
+TEST(BrowsePage, AmountsReadAsTheirText) {
+  const std::vector<std::string> texts = {"12.50", "0.1", "100", "4.99", "0.30000000000000004", "123456789.123",
+                                          "9007199254740993", "1e3", "12.", ".5", "-3.5", "007.70", "99999999999.99"};
+  std::string body = R"({"total":13,"itemSummaries":[)";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) body += ",";
+    body += Summary(static_cast<int>(i + 1), "\"" + texts[i] + "\"", "1");
+  }
+  body += "]}";
+  TCountingCategories categories;
+  TBrowsePage page;
+  std::string error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_EQ(page.Rows.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    char* end = nullptr;
+    const double expected = std::strtod(texts[i].c_str(), &end);
+    const bool whole = *end == '\0';
+    ASSERT_EQ(page.Rows[i].BuyItNowPrice.has_value(), whole) << texts[i];
+    if (whole) {
+      EXPECT_EQ(*page.Rows[i].BuyItNowPrice, expected) << texts[i];
+    }
+  }
+}
+
+TEST(BrowsePage, EachCategoryOfAPageIsLookedUpOnce) {
+  const std::string body = R"({"total":4,"itemSummaries":[)" + Summary(1, "1", "177831") + "," + Summary(2, "1", "99") + "," +
+                           Summary(3, "1", "177831") + "," + Summary(4, "1", "99") + "]}";
+  TCountingCategories categories;
+  TBrowsePage page;
+  std::string error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_EQ(page.Rows.size(), 4u);
+  EXPECT_EQ(categories.Asked, (std::map<std::string, int>{{"177831", 1}, {"99", 1}}));
+  EXPECT_EQ(page.Rows[2].Category.value_or(""), "Fahrräder");
+  EXPECT_EQ(page.Rows[2].CategoryPath.value_or(""), "Sport > Fahrräder");
+  EXPECT_EQ(page.Rows[3].Category.value_or(""), "Unbekannt (#99)");
+}
+
+TEST(BrowseTime, SignsAndBlanksAreNoDigits) {
+  platform::TDateTime t = 0;
+  for (const char* bad : {"2024-0-.05T17:04:09Z", "2024-03-05T-1:04:09Z", "+024-03-05T17:04:09Z", "2024-03-05T17:04: 9Z",
+                          "2024-03-05T17:04:09.-12Z"})
+    EXPECT_FALSE(ParseBrowseTime(bad, 0, t)) << bad;
+}
