@@ -239,7 +239,7 @@ TEST(BrowsePage, AmountsReadAsTheirText) {
   TCountingCategories categories;
   TBrowsePage page;
   std::string error;
-  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, 0, page, error)) << error;
   ASSERT_EQ(page.Rows.size(), texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     char* end = nullptr;
@@ -258,7 +258,7 @@ TEST(BrowsePage, EachCategoryOfAPageIsLookedUpOnce) {
   TCountingCategories categories;
   TBrowsePage page;
   std::string error;
-  ASSERT_TRUE(ReadBrowsePage(body, categories, kNow, 0, page, error)) << error;
+  ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, 0, page, error)) << error;
   ASSERT_EQ(page.Rows.size(), 4u);
   EXPECT_EQ(categories.Asked, (std::map<std::string, int>{{"177831", 1}, {"99", 1}}));
   EXPECT_EQ(page.Rows[2].Category.value_or(""), "Fahrräder");
