@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "categories/taxonomy_tree.h"
 #include "data/category_cache_save.h"
 #include "platform/heap_tuning.h"
+#include "search/browse_request.h"
 
 namespace {
 
@@ -13,6 +15,17 @@ namespace {
 int64_t WholeSeconds(platform::TDateTime time) {
   const int64_t ms = platform::DateTimeToMilliseconds(time);
   return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+
+TTaskMessage Unreadable(const QString& detail) {
+  return TTaskMessage{TTaskKind::Error, QStringLiteral("Aktualisierung fehlgeschlagen"),
+                      QStringLiteral("Die Antwort von eBay konnte nicht gelesen werden. Die Kategorien bleiben "
+                                     "unverändert.\n\n%1").arg(detail)};
+}
+
+TTaskMessage NothingNeeded() {
+  return TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung nicht notwendig"),
+                      QStringLiteral("Die Kategorien sind bereits auf dem aktuellen Stand.")};
 }
 
 std::string TextOrEmpty(const TeBayT_string* value) { return value->IsNull() ? std::string() : value->Value(); }
@@ -27,6 +40,7 @@ void TCategoryRefresh::PrepareRequest() {
 }
 
 void TCategoryRefresh::Start() {
+  if (FDM.eBaySession.Token().empty()) return StartTaxonomy();
   TeBayTrading& trading = FDM.eBayTrading;
   if (trading.Busy()) trading.Abort();
   trading.GetCategories().Request()->Clear();
@@ -47,10 +61,7 @@ void TCategoryRefresh::GetCategoriesSuccess() {
       SecondAnswer();
   } catch (const std::exception& e) {
     // An answer that cannot be read changes nothing: the tree is replaced only once it was read.
-    Finish(TRefreshOutcome::Failed,
-           TTaskMessage{TTaskKind::Error, QStringLiteral("Aktualisierung fehlgeschlagen"),
-                        QStringLiteral("Die Antwort von eBay konnte nicht gelesen werden. Die Kategorien bleiben "
-                                       "unverändert.\n\n%1").arg(QString::fromUtf8(e.what()))});
+    Finish(TRefreshOutcome::Failed, Unreadable(QString::fromUtf8(e.what())));
   }
 }
 
@@ -62,9 +73,7 @@ void TCategoryRefresh::FirstAnswer() {
   // An empty cache (no file, or a damaged one) always takes the whole tree, whatever time the
   // settings still hold.
   if (!FDM.QryCategories.IsEmpty() && WholeSeconds(ebayTime) <= WholeSeconds(FDM.CategoryUpdateTime))
-    return Finish(TRefreshOutcome::NotNeeded,
-                  TTaskMessage{TTaskKind::Information, QStringLiteral("Aktualisierung nicht notwendig"),
-                               QStringLiteral("Die Kategorien sind bereits auf dem aktuellen Stand.")});
+    return Finish(TRefreshOutcome::NotNeeded, NothingNeeded());
   // Taken over only with the tree it belongs to.
   FNewUpdateTime = ebayTime;
   PrepareRequest();
@@ -75,6 +84,11 @@ void TCategoryRefresh::FirstAnswer() {
 void TCategoryRefresh::SecondAnswer() {
   StoreTree();
   FDM.CategoryUpdateTime = FNewUpdateTime;
+  FDM.CategoryTreeVersion.clear();  // a Taxonomy refresh fetches this tree anew
+  SaveAndReport();
+}
+
+void TCategoryRefresh::SaveAndReport() {
   if (FHooks.RebuildTree) FHooks.RebuildTree();
   // On disk at once, not at exit: a full disk is told now, and a process that dies later keeps
   // the new tree with its time.
@@ -108,6 +122,57 @@ void TCategoryRefresh::StoreTree() {
 }
 
 void TCategoryRefresh::CategoriesError() { Finish(TRefreshOutcome::Failed); }
+
+void TCategoryRefresh::StartTaxonomy() {
+  TeBayTaxonomy& taxonomy = FDM.eBayTaxonomy;
+  if (taxonomy.Busy()) taxonomy.Abort();
+  FRunning = true;
+  if (FHooks.SetControlsEnabled) FHooks.SetControlsEnabled(false);
+  FIsFirstSuccess = true;
+  taxonomy.AskTreeId(BrowseMarketplaceId(QString::fromStdString(FDM.eBaySession.GlobalID())).toStdString());
+  taxonomy.SetOnSuccess([this](TeBay&) { TaxonomySuccess(); });
+  FDM.OnEbayError = [this](TeBay&) { CategoriesError(); };
+  if (!taxonomy.Start()) CategoriesError();
+}
+
+void TCategoryRefresh::TaxonomySuccess() {
+  try {
+    if (FIsFirstSuccess)
+      TreeIdAnswer();
+    else
+      TreeAnswer();
+  } catch (const std::exception& e) {
+    Finish(TRefreshOutcome::Failed, Unreadable(QString::fromUtf8(e.what())));
+  }
+}
+
+void TCategoryRefresh::TreeIdAnswer() {
+  FIsFirstSuccess = false;
+  TTaxonomyTreeId tree;
+  std::string error;
+  if (!ReadTaxonomyTreeId(FDM.eBayTaxonomy.ResponseBody(), tree, error))
+    return Finish(TRefreshOutcome::Failed, Unreadable(QString::fromStdString(error)));
+  // As with eBay's time: an empty cache always takes the whole tree.
+  const QString version = QString::fromStdString(tree.Version);
+  if (!FDM.QryCategories.IsEmpty() && !version.isEmpty() && version == FDM.CategoryTreeVersion)
+    return Finish(TRefreshOutcome::NotNeeded, NothingNeeded());
+  FNewTreeVersion = version;  // taken over only with the tree it belongs to
+  FDM.eBayTaxonomy.AskTree(tree.Id);
+  if (!FDM.eBayTaxonomy.Start()) CategoriesError();
+}
+
+void TCategoryRefresh::TreeAnswer() {
+  TCategoryTable tree;
+  std::string version, error;
+  if (!ReadTaxonomyTree(FDM.eBayTaxonomy.ResponseBody(), tree, version, error))
+    return Finish(TRefreshOutcome::Failed, Unreadable(QString::fromStdString(error)));
+  FDM.CategoriesUpdated = !tree.IsEmpty();
+  FDM.QryCategories = std::move(tree);
+  // The tree's own version wins over the one the first call named, should eBay have moved on.
+  FDM.CategoryTreeVersion = version.empty() ? FNewTreeVersion : QString::fromStdString(version);
+  FDM.CategoryUpdateTime = 0;  // a GetCategories refresh fetches this tree anew
+  SaveAndReport();
+}
 
 void TCategoryRefresh::Finish(TRefreshOutcome outcome, std::optional<TTaskMessage> message) {
   // Idle first, so that the window is usable again while the message is on screen.

@@ -1,5 +1,7 @@
 // The refresh of the category cache from eBay: GetCategories once for the tree's update time and,
-// only when eBay's time is later than the cached one, a second time for the whole tree. The
+// only when eBay's time is later than the cached one, a second time for the whole tree. Without a
+// Trading token the Taxonomy API serves instead, with the application keys: the marketplace's
+// default tree id and version, and the whole tree only when that version is not the cached one. The
 // caller asks the confirmation question first and supplies the busy switch; the answers arrive
 // on the thread that started the refresh. A new tree is written to Categories.bin, and then its
 // time to the settings, as soon as it has arrived.
@@ -40,11 +42,18 @@ class TCategoryRefresh {
   void CategoriesError();
   // Reads the whole answer before it replaces the cache.
   void StoreTree();
+  // The tree was taken over with its time or version: rebuilt, saved and told.
+  void SaveAndReport();
   void Finish(TRefreshOutcome outcome, std::optional<TTaskMessage> message = std::nullopt);
+  void StartTaxonomy();
+  void TaxonomySuccess();
+  void TreeIdAnswer();
+  void TreeAnswer();
 
   TDMDB& FDM;
   THooks FHooks;
   bool FIsFirstSuccess = false;
   platform::TDateTime FNewUpdateTime = 0;  // eBay's time of the tree the second call fetches
+  QString FNewTreeVersion;                  // the version of the Taxonomy tree asked for
   bool FRunning = false;
 };

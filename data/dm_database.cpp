@@ -22,7 +22,7 @@ const QString kSearchesNotSavedText = QStringLiteral(
 
 TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
   for (TeBay* component : {static_cast<TeBay*>(&eBayFinding), static_cast<TeBay*>(&eBayTrading),
-                           static_cast<TeBay*>(&eBayBrowse)}) {
+                           static_cast<TeBay*>(&eBayBrowse), static_cast<TeBay*>(&eBayTaxonomy)}) {
     component->SetSession(&eBaySession);
     component->SetThreadPriority(tpNormal);
     component->SetEventMode(emInMainThread);
@@ -30,6 +30,8 @@ TDMDB::TDMDB(TTaskPresenter& presenter) : FPresenter(presenter) {
   eBayFinding.SetOnError([this](TeBay& sender) { eBayFindingError(sender); });
   eBayTrading.SetOnError([this](TeBay& sender) { eBayTradingError(sender); });
   eBayBrowse.SetOnError([this](TeBay& sender) { eBayBrowseError(sender); });
+  eBayTaxonomy.SetOnError([this](TeBay& sender) { eBayBrowseError(sender); });
+  eBayTaxonomy.ShareApplicationToken(eBayBrowse.ApplicationToken());
   ConfigureSession(eBaySession, IniFileName());
   if (Database.Connected()) {
     FPresenter.Show({TTaskKind::Information, QStringLiteral("Achtung: Database ist Connected"), QString()});
@@ -132,11 +134,15 @@ void TDMDB::LoadCategories() {
 void TDMDB::SaveCategories() { SaveCategoriesBin(CategoriesFileName().toStdString(), QryCategories); }
 
 void TDMDB::LoadCategoryUpdateTime() {
-  CategoryUpdateTime = TkivIniFile(IniFileName()).ReadDateTime(QStringLiteral("FrmMain"), QStringLiteral("CategoryUpdateTime"), 0);
+  const TkivIniFile ini(IniFileName());
+  CategoryUpdateTime = ini.ReadDateTime(QStringLiteral("FrmMain"), QStringLiteral("CategoryUpdateTime"), 0);
+  CategoryTreeVersion = ini.ReadString(QStringLiteral("FrmMain"), QStringLiteral("CategoryTreeVersion"), QString());
 }
 
 void TDMDB::SaveCategoryUpdateTime() {
-  TkivIniFile(IniFileName()).WriteDateTime(QStringLiteral("FrmMain"), QStringLiteral("CategoryUpdateTime"), CategoryUpdateTime);
+  TkivIniFile ini(IniFileName());
+  ini.WriteDateTime(QStringLiteral("FrmMain"), QStringLiteral("CategoryUpdateTime"), CategoryUpdateTime);
+  ini.WriteString(QStringLiteral("FrmMain"), QStringLiteral("CategoryTreeVersion"), CategoryTreeVersion);
 }
 
 void TDMDB::eBayFindingError(TeBay& sender) {

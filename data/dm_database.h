@@ -21,6 +21,7 @@
 #include "data/result_table.h"
 #include "ebaykit/ebay_browse.h"
 #include "ebaykit/ebay_finding.h"
+#include "ebaykit/ebay_taxonomy.h"
 #include "ebaykit/ebay_trading.h"
 #include "platform/datetime.h"
 #include "shell/project_globals.h"
@@ -40,10 +41,15 @@ class TDMDB {
   TeBayFinding eBayFinding;
   TeBayTrading eBayTrading;
   TeBayBrowse eBayBrowse;  // the search over eBay's Browse API, when the settings choose it
+  // The category tree without a Trading token; it shares the Browse component's application token.
+  TeBayTaxonomy eBayTaxonomy;
 
   TCategoryTable QryCategories;
   TResultTable QryResults;
-  platform::TDateTime CategoryUpdateTime = 0;  // local time of the cached tree, 0 when none
+  // What the cached tree is: its eBay time when GetCategories brought it, its categoryTreeVersion
+  // when the Taxonomy API did (the other one is 0 or empty then).
+  platform::TDateTime CategoryUpdateTime = 0;  // local time, 0 when none
+  QString CategoryTreeVersion;
   bool CategoriesUpdated = false;
 
   // The database file Virelo.db and the saved searches "SELECT * FROM Searches"; every new row
@@ -75,7 +81,8 @@ class TDMDB {
   static QString CategoriesFileName();
   void LoadCategories();
   void SaveCategories();
-  // CategoryUpdateTime under that key of section "FrmMain" in the settings file.
+  // CategoryUpdateTime and CategoryTreeVersion under those keys of section "FrmMain" in the
+  // settings file.
   void LoadCategoryUpdateTime();
   void SaveCategoryUpdateTime();
 

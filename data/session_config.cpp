@@ -41,6 +41,7 @@ void ApplyEnvironment(TeBaySession& session) {
     session.SetEPSURL(base + kEpsPath);
     session.SetIdentityUrl(base + kIdentityPath);
     session.SetBrowseUrl(base + kBrowsePath);
+    session.SetTaxonomyUrl(base + kTaxonomyPath);
   }
   const struct {
     const char* Variable;
@@ -73,6 +74,7 @@ bool ConfigureSession(TeBaySession& session, const QString& iniFileName) {
       {"EPSURL", std::string("https://api.sandbox.ebay.com") + kEpsPath},
       {"IdentityUrl", std::string("https://api.ebay.com") + kIdentityPath},
       {"BrowseUrl", std::string("https://api.ebay.com") + kBrowsePath},
+      {"TaxonomyUrl", std::string("https://api.ebay.com") + kTaxonomyPath},
   };
   TDefaultingIni ini(iniFileName.toStdString(), defaults);
   session.LoadFromINI(ini, kSessionSection);

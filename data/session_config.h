@@ -14,6 +14,7 @@ inline constexpr const char* kTradingPath = "/ws/api.dll";
 inline constexpr const char* kEpsPath = "/ws/eBayISAPI.dll?EpsBasicApp";
 inline constexpr const char* kIdentityPath = "/identity/v1/oauth2/token";
 inline constexpr const char* kBrowsePath = "/buy/browse/v1";
+inline constexpr const char* kTaxonomyPath = "/commerce/taxonomy/v1";
 
 // The credentials virelo-sandbox accepts unless it is told otherwise (its --print-credentials).
 // They open nothing at eBay.

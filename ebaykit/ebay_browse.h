@@ -1,6 +1,6 @@
 // The Browse service component: eBay's REST search (GET item_summary/search under the session's
 // BrowseUrl) with an OAuth application token, on the same engine, transport, time-out, retries,
-// abort and completion queue as the XML services. The answer is JSON; the component keeps the
+// abort and completion queue as the XML services. The answer is JSON; the REST engine keeps the
 // body of a successful page for the reader and turns eBay's JSON errors into the error record.
 #pragma once
 
@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ebaykit/ebay.h"
-#include "ebaykit/ebay_oauth.h"
+#include "ebaykit/ebay_rest.h"
 
 // One item_summary/search call: the query parameters in their order and the context headers.
 struct TeBayBrowseSearchRequest {
@@ -32,7 +31,7 @@ struct TeBayBrowseSearchRequest {
 // Percent-encodes everything but the unreserved characters of RFC 3986.
 std::string XenoUrlEncode(const std::string& text);
 
-class TeBayBrowse : public TeBay {
+class TeBayBrowse : public TeBayRestService {
  public:
   static constexpr const char* SearchPath = "/item_summary/search";
 
@@ -42,28 +41,12 @@ class TeBayBrowse : public TeBay {
 
   // The request of the next call; needs the component to be idle.
   TeBayBrowseSearchRequest& SearchRequest();
-  // The JSON body of the last successful page (padded in capacity for the JSON reader); needs
-  // the component to be idle.
-  const std::string& ResponseBody() const;
-  // The application token the calls use; fetched when missing or about to expire.
-  TeBayApplicationToken& ApplicationToken() { return FToken; }
-  // Number of token requests this component made (diagnostics and tests).
-  int TokenRequests() const { return FTokenRequests; }
 
  protected:
-  bool DoCall() override;
-  bool IsSessionValid() override;
-  bool HasRequestObject() const override { return true; }
-  bool HasResponseObject() const override { return true; }
+  std::string CallName() const override { return "search"; }
+  TRestRequest BuildRequest() const override;
+  std::string ServiceUrl() const override;
 
  private:
-  bool EnsureToken(std::string& token);
-  bool SendSearch(const std::string& token);
-  bool ReadPage();
-  void ReadErrorBody();
-
   TeBayBrowseSearchRequest FSearchRequest;
-  std::string FResponseBody;
-  TeBayApplicationToken FToken;
-  int FTokenRequests = 0;
 };

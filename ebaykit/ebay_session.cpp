@@ -4,7 +4,7 @@
 #include <vector>
 
 std::span<const TeBaySession::TIniKey> TeBaySession::IniKeys() {
-  static const std::array<TIniKey, 27> keys{{
+  static const std::array<TIniKey, 28> keys{{
       {&TeBaySession::FToken, "Token"},
       {&TeBaySession::FGlobalID, "GlobalID"},
       {nullptr, "SiteID"},
@@ -32,6 +32,7 @@ std::span<const TeBaySession::TIniKey> TeBaySession::IniKeys() {
       {&TeBaySession::FRIMgtUrl, "RelatedItemsMgtUrl"},
       {&TeBaySession::FIdentityUrl, "IdentityUrl"},
       {&TeBaySession::FBrowseUrl, "BrowseUrl"},
+      {&TeBaySession::FTaxonomyUrl, "TaxonomyUrl"},
   }};
   return keys;
 }

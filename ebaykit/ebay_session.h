@@ -74,11 +74,14 @@ class TeBaySession {
   // key "RelatedItemsMgtUrl"
   std::string RIMgtUrl() const { return Get(&TeBaySession::FRIMgtUrl); }
   void SetRIMgtUrl(std::string v) { Set(&TeBaySession::FRIMgtUrl, std::move(v)); }
-  // The OAuth token service (client-credentials grant) and the Browse API's base address.
+  // The OAuth token service (client-credentials grant), the Browse API's and the Taxonomy API's
+  // base addresses.
   std::string IdentityUrl() const { return Get(&TeBaySession::FIdentityUrl); }
   void SetIdentityUrl(std::string v) { Set(&TeBaySession::FIdentityUrl, std::move(v)); }
   std::string BrowseUrl() const { return Get(&TeBaySession::FBrowseUrl); }
   void SetBrowseUrl(std::string v) { Set(&TeBaySession::FBrowseUrl, std::move(v)); }
+  std::string TaxonomyUrl() const { return Get(&TeBaySession::FTaxonomyUrl); }
+  void SetTaxonomyUrl(std::string v) { Set(&TeBaySession::FTaxonomyUrl, std::move(v)); }
 
   // Reads every kept key of `section` (strings default empty, "SiteID" default 0). True when
   // Token, AppID, DevID and CertID are all non-empty afterwards. OAuth is left as it is.
@@ -109,5 +112,5 @@ class TeBaySession {
   std::string FMerchandisingUrl, FTradingUrl, FFeedbackUrl, FClientAlertUrl, FMerchantDataUrl;
   std::string FFileTransferUrl, FBulkDataUrl, FAdminUsername, FAdminPassword;
   std::string FRCMUrl, FReturnMgtUrl, FBPUrl, FRIMgtUrl;
-  std::string FIdentityUrl, FBrowseUrl;
+  std::string FIdentityUrl, FBrowseUrl, FTaxonomyUrl;
 };

@@ -23,16 +23,10 @@ std::string MatchKey(const httplib::Request& request, const BrowseRequest& r) {
 
 }  // namespace
 
-bool BrowseEndpoint::Authorized(const httplib::Request& request, UtcMillis now) const {
-  const std::string header = request.get_header_value("Authorization");
-  constexpr std::string_view kBearer = "Bearer ";
-  return header.starts_with(kBearer) && tokens_.IsValid(std::string_view(header).substr(kBearer.size()), now);
-}
-
 Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fault, const std::string& baseUrl,
                              UtcMillis now) {
   ++requests_;
-  if (!Authorized(request, now)) return Refusal(InvalidAccessToken());
+  if (!HasValidBearerToken(request, tokens_, now)) return Refusal(InvalidAccessToken());
   auto read = ReadBrowseRequest(request.params, request.get_header_value("X-EBAY-C-MARKETPLACE-ID"));
   if (auto* error = std::get_if<BrowseError>(&read)) return Refusal(*error);
   if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedBrowseError(fault.ErrorId));

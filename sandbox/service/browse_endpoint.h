@@ -33,8 +33,6 @@ class BrowseEndpoint {
   long long RequestCount() const { return requests_; }
 
  private:
-  bool Authorized(const httplib::Request& request, UtcMillis now) const;
-
   const Catalogue& catalogue_;
   const TokenIssuer& tokens_;
   int64_t totalSkew_ = 0;

@@ -44,6 +44,7 @@ SandboxService::SandboxService(ServiceOptions options)
       tokens_(options_.TokenLifetimeSeconds),
       token_(tokens_, options_.Credentials),
       browse_(catalogue_, tokens_, options_.BrowseTotalSkew),
+      taxonomy_(catalogue_.Categories(), tokens_),
       faults_(options_.Faults) {
   Route();
 }
@@ -110,6 +111,12 @@ void SandboxService::Route() {
                }));
   server_.Get(kBrowseSearchPath, route([this](const httplib::Request& request, const FaultSettings& faults) {
                 return browse_.Serve(request, faults.Ack, PictureBase(request), NowMillis());
+              }));
+  server_.Get(kTaxonomyTreeIdPath, route([this](const httplib::Request& request, const FaultSettings&) {
+                return taxonomy_.TreeId(request, NowMillis());
+              }));
+  server_.Get(kTaxonomyTreePattern, route([this](const httplib::Request& request, const FaultSettings&) {
+                return taxonomy_.Tree(request, NowMillis());
               }));
   server_.Get(kStatsPath, [this](const httplib::Request& request, httplib::Response& response) {
     SendAnswer(request, response, Stats(), FaultSettings{});

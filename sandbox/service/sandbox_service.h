@@ -1,6 +1,6 @@
 // virelo-sandbox as a library: an eBay-compatible HTTP service on a local port, serving Finding
-// findItemsAdvanced, the Browse API's item_summary/search with its OAuth token endpoint, Trading
-// GetCategories, the picture service, gallery pictures and the update file, with faults on demand.
+// findItemsAdvanced, the Browse API's item_summary/search with its OAuth token endpoint, the
+// Taxonomy API's default tree id and category tree, Trading GetCategories, the picture service, gallery pictures and the update file, with faults on demand.
 // Tests start it in-process on port 0.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "sandbox/service/finding_endpoint.h"
 #include "sandbox/service/picture_uploads.h"
 #include "sandbox/service/service_options.h"
+#include "sandbox/service/taxonomy_endpoint.h"
 #include "sandbox/service/token_endpoint.h"
 #include "sandbox/service/token_issuer.h"
 #include "sandbox/service/trading_endpoint.h"
@@ -83,6 +84,7 @@ class SandboxService {
   TokenIssuer tokens_;
   TokenEndpoint token_;
   BrowseEndpoint browse_;
+  TaxonomyEndpoint taxonomy_;
   PictureUploads uploads_;
   httplib::Server server_;
   std::thread listener_;

@@ -22,4 +22,10 @@ std::optional<std::string_view> GlobalIdOfSite(std::string_view siteId) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> SiteIdOfGlobalId(std::string_view globalId) {
+  for (const auto& [id, global] : kSites)
+    if (global == globalId) return id;
+  return std::nullopt;
+}
+
 }  // namespace sandbox

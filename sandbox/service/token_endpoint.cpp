@@ -38,6 +38,12 @@ bool IsGrantedScope(std::string_view scopes) {
 
 }  // namespace
 
+bool HasValidBearerToken(const httplib::Request& request, const TokenIssuer& tokens, UtcMillis now) {
+  const std::string header = request.get_header_value("Authorization");
+  constexpr std::string_view kBearer = "Bearer ";
+  return header.starts_with(kBearer) && tokens.IsValid(std::string_view(header).substr(kBearer.size()), now);
+}
+
 std::string BasicAuthorization(std::string_view user, std::string_view password) {
   return "Basic " + Base64Encode(std::string(user) + ":" + std::string(password));
 }

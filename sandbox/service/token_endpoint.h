@@ -38,6 +38,9 @@ class TokenEndpoint {
   std::atomic<long long> requests_{0};
 };
 
+// Whether the request's "Authorization: Bearer <token>" names a token of `tokens` valid at `now`.
+bool HasValidBearerToken(const httplib::Request& request, const TokenIssuer& tokens, UtcMillis now);
+
 // "Basic " and the base64 of "user:password".
 std::string BasicAuthorization(std::string_view user, std::string_view password);
 

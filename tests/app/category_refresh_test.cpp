@@ -54,6 +54,8 @@ TEST(CategoryRefresh, FirstRefreshFetchesTheTreeThenNothingIsNeeded) {
   EXPECT_EQ(f.Presenter.Shown[0].Headline, "Aktualisierung erfolgreich");
   EXPECT_EQ(f.Presenter.Shown[0].Text, "Die Kategorien wurden erfolgreich aktualisiert.");
   EXPECT_GT(dm.FillCbxCategories().size(), 1u);
+  EXPECT_EQ(f.Service.TokenRequests(), 0) << "a Trading token keeps GetCategories";
+  EXPECT_TRUE(dm.CategoryTreeVersion.isEmpty());
 
   // A top-level category's path is its name; a deeper one joins the names with "/".
   for (const TCategoryRow& row : dm.QryCategories.Rows()) {
@@ -175,6 +177,113 @@ TEST(CategoryRefresh, ATreeThatCannotBeWrittenIsToldAndItsTimeIsNotStored) {
   EXPECT_FALSE(TkivIniFile(IniFileName()).ValueExists("FrmMain", "CategoryUpdateTime"));
   EXPECT_EQ(f.DM->QryCategories.Count(), 200u);  // this run goes on with the new tree
   EXPECT_TRUE(QDir(TDMDB::CategoriesFileName() + "/belegt").exists());
+}
+
+// Without a Trading token the tree comes from the Taxonomy API with the application keys.
+TEST(CategoryRefresh, WithoutATradingTokenTheTaxonomyApiServesTheTree) {
+  TSandboxFixture f(TSandboxFixture::Small());
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetToken("");
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Updated);
+  ASSERT_EQ(f.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(f.Presenter.Shown[0].Headline, "Aktualisierung erfolgreich");
+  EXPECT_EQ(f.Service.TokenRequests(), 1);
+  ASSERT_EQ(dm.QryCategories.Count(), 200u);
+  for (const TCategoryRow& row : dm.QryCategories.Rows()) {
+    const QString path = dm.GetCategoryPath(QString::fromStdString(row.CategoryId));
+    EXPECT_EQ(path.count('/') + 1, row.CategoryLevel) << row.CategoryId;
+    EXPECT_TRUE(path.endsWith(QString::fromStdString(row.Name)));
+  }
+  // The witness: the sandbox's own tree, category by category.
+  const auto& expected = f.Service.Data().Categories().Categories();
+  ASSERT_EQ(expected.size(), 200u);
+  for (const sandbox::Category& c : expected) {
+    const QString id = QString::number(c.CategoryId);
+    EXPECT_TRUE(dm.GetCategoryPath(id).endsWith(QString::fromStdString(c.Name))) << c.CategoryId;
+  }
+  EXPECT_EQ(dm.CategoryTreeVersion, QString::number(f.Service.Data().Categories().Version()));
+  EXPECT_EQ(dm.CategoryUpdateTime, 0);
+  EXPECT_FALSE(dm.CategoriesUpdated) << "written at once";
+  TCategoryTable saved;
+  std::string error;
+  ASSERT_TRUE(LoadCategoriesBin(TDMDB::CategoriesFileName().toStdString(), saved, error)) << error;
+  EXPECT_EQ(saved.Count(), 200u);
+  EXPECT_EQ(TkivIniFile(IniFileName()).ReadString("FrmMain", "CategoryTreeVersion", ""), dm.CategoryTreeVersion);
+
+  // The next start reads the version back; the same version needs nothing.
+  f.DM.reset();
+  f.DM = std::make_unique<TDMDB>(f.Presenter);
+  f.DM->LoadCategoryUpdateTime();
+  f.DM->eBaySession.SetToken("");
+  f.Presenter.Shown.clear();
+  Refresh again(*f.DM);
+  ASSERT_EQ(again.Run(), TRefreshOutcome::NotNeeded);
+  EXPECT_EQ(f.Presenter.Shown.at(0).Headline, "Aktualisierung nicht notwendig");
+
+  // An empty cache takes the tree whatever version is stored.
+  f.DM->QryCategories.Clear();
+  ASSERT_EQ(again.Run(), TRefreshOutcome::Updated);
+  EXPECT_EQ(f.DM->QryCategories.Count(), 200u);
+
+  // A Trading token configured again: GetCategories, which fetches this tree anew.
+  f.DM->eBaySession.SetToken(f.Service.Options().Credentials.Token);
+  f.Presenter.Shown.clear();
+  ASSERT_EQ(again.Run(), TRefreshOutcome::Updated);
+  EXPECT_GT(f.DM->CategoryUpdateTime, 0);
+  EXPECT_TRUE(f.DM->CategoryTreeVersion.isEmpty()) << "a later Taxonomy refresh fetches the tree again";
+}
+
+TEST(CategoryRefresh, AFailingTaxonomyCallKeepsTheTreeAndItsVersion) {
+  TSandboxFixture f(TSandboxFixture::Small());
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetToken("");
+  dm.QryCategories.Append({"1", "1", "Alt", "Y", 1});
+  dm.CategoryTreeVersion = "alt";
+  dm.CategoryUpdateTime = 1000.5;
+  sandbox::FaultSettings faults;
+  faults.FailEvery = 3;  // token, tree id, then the tree
+  faults.FailStatus = 500;
+  f.Service.SetFaults(faults);
+  dm.eBayTaxonomy.HTTP()->SetRetries(1);
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Failed);
+  ASSERT_EQ(dm.QryCategories.Count(), 1u);
+  EXPECT_EQ(dm.QryCategories.Rows()[0].Name, "Alt");
+  EXPECT_EQ(dm.CategoryTreeVersion, "alt");
+  EXPECT_EQ(dm.CategoryUpdateTime, 1000.5);
+  EXPECT_FALSE(dm.CategoriesUpdated);
+  EXPECT_FALSE(QFile::exists(TDMDB::CategoriesFileName()));
+  EXPECT_FALSE(TkivIniFile(IniFileName()).ValueExists("FrmMain", "CategoryTreeVersion"));
+  ASSERT_EQ(f.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(f.Presenter.Shown[0].Kind, TTaskKind::Error);
+  EXPECT_TRUE(f.Presenter.Shown[0].Text.startsWith("Fehlercode 500")) << f.Presenter.Shown[0].Text.toStdString();
+  EXPECT_TRUE(f.Presenter.Shown[0].Text.endsWith("Funktion: getCategoryTree")) << f.Presenter.Shown[0].Text.toStdString();
+}
+
+TEST(CategoryRefresh, TaxonomyKeysEbayRefusesAreToldAndChangeNothing) {
+  TSandboxFixture f(TSandboxFixture::Small(10, 20));
+  TDMDB& dm = *f.DM;
+  dm.eBaySession.SetToken("");
+  dm.eBaySession.SetCertID("nicht der Schlüssel");
+  Refresh refresh(dm);
+  ASSERT_EQ(refresh.Run(), TRefreshOutcome::Failed);
+  EXPECT_TRUE(dm.QryCategories.IsEmpty());
+  ASSERT_EQ(f.Presenter.Shown.size(), 1u);
+  EXPECT_TRUE(f.Presenter.Shown[0].Text.contains("Anwendungs- oder Zertifikatsschlüssel wurden von eBay abgelehnt"))
+      << f.Presenter.Shown[0].Text.toStdString();
+}
+
+TEST(CategoryRefresh, TheTaxonomyApiOfTheSandboxWantsTheApplicationToken) {
+  TSandboxFixture f(TSandboxFixture::Small(10, 20));
+  httplib::Client client(f.Service.BaseUrl());
+  for (const char* path : {"/commerce/taxonomy/v1/get_default_category_tree_id?marketplace_id=EBAY_DE",
+                           "/commerce/taxonomy/v1/category_tree/77"}) {
+    const auto refused = client.Get(path);
+    ASSERT_TRUE(refused) << path;
+    EXPECT_EQ(refused->status, 401) << path;
+    EXPECT_NE(refused->body.find(R"("errorId":1001)"), std::string::npos) << refused->body;
+  }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ const StringProperty kKeptProperties[] = {
     {&TeBaySession::RIMgtUrl, &TeBaySession::SetRIMgtUrl, "RelatedItemsMgtUrl"},
     {&TeBaySession::IdentityUrl, &TeBaySession::SetIdentityUrl, "IdentityUrl"},
     {&TeBaySession::BrowseUrl, &TeBaySession::SetBrowseUrl, "BrowseUrl"},
+    {&TeBaySession::TaxonomyUrl, &TeBaySession::SetTaxonomyUrl, "TaxonomyUrl"},
 };
 
 std::string ValueFor(const StringProperty& p) { return std::string("value of ") + p.key; }

@@ -2,12 +2,15 @@
 
 #include <simdjson.h>
 
+#include <stdexcept>
+
 namespace {
 
 using simdjson::dom::element;
 using simdjson::dom::object;
 
-// eBay's trees are six levels deep; a deeper nesting is no tree of eBay's.
+// eBay's trees are about six levels deep; a far deeper nesting is no tree of eBay's (and would
+// only run the reader's stack down).
 constexpr int kMaxDepth = 32;
 
 std::string Text(element v) {
@@ -47,6 +50,7 @@ void ReadNode(element node, const std::string& parentId, int level, TCategoryTab
     }
   }
   if (level > 0) {
+    if (row.CategoryId.empty()) throw std::runtime_error("category without categoryId");
     row.ParentId = level == 1 ? row.CategoryId : parentId;
     row.CategoryLevel = static_cast<int16_t>(level);
     row.LeafCategory = leaf || !hasChildren ? "Y" : "N";

@@ -52,6 +52,10 @@ TEST(TaxonomyTree, AnUnreadableTreeLeavesTheRowsAlone) {
   std::string version = "5", error;
   EXPECT_FALSE(ReadTaxonomyTree(R"({"categoryTreeVersion":"6"})", rows, version, error));
   EXPECT_FALSE(ReadTaxonomyTree(R"({"rootCategoryNode":{"childCategoryTreeNodes":{"x":1}}})", rows, version, error));
+  EXPECT_FALSE(ReadTaxonomyTree(R"({"rootCategoryNode":{"childCategoryTreeNodes":[{"category":{"categoryName":"X"}}]}})",
+                                rows, version, error))
+      << "a category without id";
+  EXPECT_FALSE(ReadTaxonomyTree("{\"rootCategoryNode\":" + std::string(40, '[') , rows, version, error));
   EXPECT_EQ(rows.Count(), 1u);
   EXPECT_EQ(version, "5");
 }

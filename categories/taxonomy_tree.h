@@ -15,5 +15,6 @@ struct TTaxonomyTreeId {
 // false for an answer without a tree id; `error` says why.
 bool ReadTaxonomyTreeId(const std::string& body, TTaxonomyTreeId& tree, std::string& error);
 
-// Reads the whole tree into `rows` (replaced only on success) and its version.
+// Reads the whole tree into `rows` (replaced only on success, depth first, parents before their
+// children) and its version. A node without categoryId makes the whole answer unreadable.
 bool ReadTaxonomyTree(const std::string& body, TCategoryTable& rows, std::string& version, std::string& error);
