@@ -22,6 +22,7 @@ std::string XenoUrlEncode(const std::string& text) {
 void TeBayBrowseSearchRequest::Clear() {
   Query.clear();
   MarketplaceId.clear();
+  AcceptLanguage.clear();
   EndUserContext.clear();
 }
 
@@ -48,6 +49,7 @@ std::string TeBayBrowseSearchRequest::QueryString() const {
 std::vector<std::string> TeBayBrowseSearchRequest::HeaderLines() const {
   std::vector<std::string> lines;
   if (!MarketplaceId.empty()) lines.push_back("X-EBAY-C-MARKETPLACE-ID: " + MarketplaceId);
+  if (!AcceptLanguage.empty()) lines.push_back("Accept-Language: " + AcceptLanguage);
   if (!EndUserContext.empty()) {
     // Only the value after each '=' of a name=value pair is encoded: contextualLocation=country%3DDE...
     const size_t eq = EndUserContext.find('=');

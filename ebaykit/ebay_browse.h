@@ -14,6 +14,7 @@
 struct TeBayBrowseSearchRequest {
   std::vector<std::pair<std::string, std::string>> Query;  // name and plain (unencoded) value
   std::string MarketplaceId;   // X-EBAY-C-MARKETPLACE-ID, e.g. "EBAY_DE"; empty: not sent
+  std::string AcceptLanguage;  // the locale of a marketplace with several, e.g. "fr-BE"; empty: not sent
   std::string EndUserContext;  // X-EBAY-C-ENDUSERCTX as plain text, e.g. "contextualLocation=country=DE,zip=10115"
 
   void Clear();
@@ -23,8 +24,9 @@ struct TeBayBrowseSearchRequest {
   std::string Param(const std::string& name) const;
   // name=value pairs joined by '&', each value percent-encoded.
   std::string QueryString() const;
-  // The header lines of the search besides the token, in this order: marketplace, end-user
-  // context (its value percent-encoded as eBay asks), "Accept: application/json".
+  // The header lines of the search besides the token, in this order: marketplace, its locale
+  // (Accept-Language), end-user context (its value percent-encoded as eBay asks),
+  // "Accept: application/json".
   std::vector<std::string> HeaderLines() const;
 };
 

@@ -45,6 +45,7 @@ void ApplyCategory(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q
 void ApplyMarketplace(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
   const QString globalId = MarketplaceGlobalId(m.Plattform);
   q.MarketplaceId = BrowseMarketplaceId(globalId);
+  q.AcceptLanguage = BrowseAcceptLanguage(globalId);
   q.Currency = MarketplaceCurrency(globalId);
   q.CountryCode = q.MarketplaceId.mid(q.MarketplaceId.indexOf('_') + 1);
 }
@@ -232,6 +233,7 @@ TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestC
   r.SetParam("limit", std::to_string(kBrowsePageSize));
   r.SetParam("offset", "0");
   r.MarketplaceId = query.MarketplaceId.toStdString();
+  r.AcceptLanguage = query.AcceptLanguage.toStdString();
   r.EndUserContext = query.EndUserContext.toStdString();
   return plan;
 }
@@ -253,6 +255,12 @@ QString BrowseMarketplaceId(const QString& globalId) {
       {"EBAY-PL", "EBAY_PL"}, {"EBAY-IE", "EBAY_IE"},
   };
   return kIds.value(globalId);
+}
+
+QString BrowseAcceptLanguage(const QString& globalId) {
+  if (globalId == QLatin1String("EBAY-FRBE")) return QStringLiteral("fr-BE");
+  if (globalId == QLatin1String("EBAY-FRCA")) return QStringLiteral("fr-CA");
+  return {};
 }
 
 QString MarketplaceCurrency(const QString& globalId) {

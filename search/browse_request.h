@@ -35,6 +35,7 @@ struct TBrowseQuery {
   QString CategoryIds;  // category_ids
   QStringList Filters;  // the parts of `filter`, joined by commas
   QString MarketplaceId;
+  QString AcceptLanguage;  // the marketplace's locale where it has two languages
   QString Currency;     // the marketplace's currency, for the price filter
   QString CountryCode;  // of the marketplace, for the end-user context
   QString EndUserContext;
@@ -75,6 +76,10 @@ QString BrowseNotHonouredText(const QStringList& labels);
 // The Browse marketplace id ("EBAY_DE") and currency ("EUR") of a Finding Global ID ("EBAY-DE");
 // empty texts for an unknown id.
 QString BrowseMarketplaceId(const QString& globalId);
+// The Accept-Language that picks the French side of a marketplace with two languages: "fr-BE"
+// for EBAY-FRBE and "fr-CA" for EBAY-FRCA (eBay answers Dutch or English without it); empty for
+// every other marketplace.
+QString BrowseAcceptLanguage(const QString& globalId);
 QString MarketplaceCurrency(const QString& globalId);
 
 // A local instant as the Browse filters write it, in UTC without fractions: 2024-03-05T17:04:09Z.

@@ -184,6 +184,33 @@ TEST(BrowseRequest, EveryMarketplaceHasABrowseIdAndCurrency) {
   EXPECT_EQ(MarketplaceCurrency("EBAY-PL"), "PLN");
 }
 
+// Belgium and Canada each have a French side on the same Browse marketplace: eBay answers Dutch
+// or English unless Accept-Language names the French locale.
+TEST(BrowseRequest, TheFrenchSideOfBelgiumAndCanadaIsAskedByItsLocale) {
+  const struct {
+    const char* GlobalId;
+    const char* MarketplaceId;
+    const char* AcceptLanguage;
+  } cases[] = {
+      {"EBAY-FRBE", "EBAY_BE", "fr-BE"}, {"EBAY-NLBE", "EBAY_BE", ""}, {"EBAY-FRCA", "EBAY_CA", "fr-CA"},
+      {"EBAY-ENCA", "EBAY_CA", ""},      {"EBAY-DE", "EBAY_DE", ""},   {"EBAY-FR", "EBAY_FR", ""},
+      {"EBAY-CH", "EBAY_CH", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BrowseMarketplaceId(c.GlobalId), c.MarketplaceId) << c.GlobalId;
+    EXPECT_EQ(BrowseAcceptLanguage(c.GlobalId), c.AcceptLanguage) << c.GlobalId;
+  }
+  TeBayBrowseSearchRequest r;
+  r.MarketplaceId = "EBAY_CA";
+  r.AcceptLanguage = "fr-CA";
+  r.EndUserContext = "contextualLocation=country=CA,zip=H2X";
+  EXPECT_EQ(r.HeaderLines(), (std::vector<std::string>{"X-EBAY-C-MARKETPLACE-ID: EBAY_CA", "Accept-Language: fr-CA",
+                                                       "X-EBAY-C-ENDUSERCTX: contextualLocation=country%3DCA%2Czip%3DH2X",
+                                                       "Accept: application/json"}));
+  r.Clear();
+  EXPECT_TRUE(r.HeaderLines() == std::vector<std::string>{"Accept: application/json"});
+}
+
 TEST(BrowseRequest, RowsAreKeptByTheFieldsBrowseCannotFilter) {
   TSearchMask m = Mask();
   m.TopRatedSellerOnly = true;
