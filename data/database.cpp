@@ -112,6 +112,9 @@ void TDatabase::OpenConnection() {
   MakeOwnerOnly(FFileName);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
   db.setDatabaseName(FFileName);
+  // The window and virelo-cli watch may write the same file at once: a writer waits for the
+  // other's short transaction instead of failing at once.
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
   if (!db.open())
     throw TDatabaseError(QStringLiteral("Die Datenbank »%1« kann nicht geöffnet werden: %2").arg(FFileName, ErrorText(db.lastError())));
 }

@@ -8,6 +8,7 @@
 #include "data/ebay_error_messages.h"
 #include "data/searches_table.h"
 #include "data/session_config.h"
+#include "data/watch_store.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
 #include "shell/secret_mask.h"
@@ -63,7 +64,10 @@ void TDMDB::OpenDatabase(const QString& folder) {
   Database.Open(DatabaseFileName(folder));
 }
 
-void TDMDB::CheckAndCreateTables() { ::CheckAndCreateTables(Database); }
+void TDMDB::CheckAndCreateTables() {
+  ::CheckAndCreateTables(Database);
+  CheckAndCreateWatchTables(Database);
+}
 
 void TDMDB::ReorgDB() { ::ReorgDB(Database, FPresenter); }
 
@@ -106,7 +110,10 @@ void TDMDB::StartDatabase(const QString& folder) {
   }
 }
 
-void TDMDB::QrySearchesNewRecord(TLiveQuery& dataSet) { dataSet.SetValue(QStringLiteral("Id"), CreateGuidString()); }
+void TDMDB::QrySearchesNewRecord(TLiveQuery& dataSet) {
+  dataSet.SetValue(QStringLiteral("Id"), CreateGuidString());
+  if (dataSet.HasField(QStringLiteral("Watch"))) dataSet.SetValue(QStringLiteral("Watch"), false);
+}
 
 std::vector<TCategoryBoxItem> TDMDB::FillCbxCategories() const { return ::FillCbxCategories(QryCategories); }
 

@@ -41,8 +41,9 @@ const QString& QryCreateSearches() {
       "  PayPal BOOLEAN,\n"
       "  BestOfferOnly BOOLEAN,\n"
       "  Datum TIMESTAMP,\n"
+      "  Watch BOOLEAN,\n"
       "UNIQUE PRIMARY KEY (Id) COMPRESS FULL\n"
-      "USER MAJOR VERSION 4\n"
+      "USER MAJOR VERSION 5\n"
       "USER MINOR VERSION 0\n"
       ");");
   return statement;

@@ -387,19 +387,19 @@ TEST(DatabaseFile, DamagedAtStartUpIsNamedInAGermanMessageAndSearchesStartsEmpty
 
 // -- Start-up and the new-row key -------------------------------------------------------------------
 
-TEST(StartDatabase, OnAFreshFolderCreatesSearchesWithVersionFourAndNoRebuild) {
+TEST(StartDatabase, OnAFreshFolderCreatesSearchesWithVersionFiveAndNoRebuild) {
   TDataFolder folder;
   TRecordingPresenter presenter;
   TDMDB dm(presenter);
   dm.StartDatabase();
   EXPECT_TRUE(QFile::exists(folder.Path() + "Virelo.db"));
   EXPECT_TRUE(dm.Database.TableExists("Searches"));
-  EXPECT_EQ(dm.Database.UserMajorVersion("Searches"), 4);
+  EXPECT_EQ(dm.Database.UserMajorVersion("Searches"), 5);
   EXPECT_EQ(dm.Database.UserMinorVersion("Searches"), 0);
   EXPECT_FALSE(dm.Database.TableExists("Searches_Old_1"));
   EXPECT_TRUE(presenter.Messages.isEmpty());
   EXPECT_TRUE(dm.QrySearches.Active());
-  EXPECT_EQ(dm.QrySearches.Fields().size(), 33);
+  EXPECT_EQ(dm.QrySearches.Fields().size(), 34);
   EXPECT_FALSE(dm.SearchesInMemory());
 }
 

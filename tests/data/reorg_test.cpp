@@ -31,6 +31,47 @@ const char* kVersion3 =
     "USER MINOR VERSION 2\n"
     ");";
 
+// The table as the program wrote it before saved searches could be watched.
+const char* kVersion4 =
+    "CREATE TABLE Searches (\n"
+    "  Id CHAR(38),\n"
+    "  Txt CHAR(50),\n"
+    "  SearchText CHAR(350),\n"
+    "  \"Description\" BOOLEAN,\n"
+    "  Tippfehler BOOLEAN,\n"
+    "  Seller CHAR(255),\n"
+    "  ExcludeSeller CHAR(255),\n"
+    "  SellerType INTEGER,\n"
+    "  TopRatedSeller BOOLEAN,\n"
+    "  FeedbackScoreMin INTEGER,\n"
+    "  PriceMin FLOAT,\n"
+    "  PriceMax FLOAT,\n"
+    "  CategoryId INTEGER,\n"
+    "  CategoryText CHAR(50),\n"
+    "  ItemType INTEGER,\n"
+    "  ItemCondition INTEGER,\n"
+    "  BidRange INTEGER,\n"
+    "  EndDate INTEGER,\n"
+    "  EndTimeFrom TIMESTAMP,\n"
+    "  EndTimeTo TIMESTAMP,\n"
+    "  MinQuantity INTEGER,\n"
+    "  MaxQuantity INTEGER,\n"
+    "  Plattform INTEGER,\n"
+    "  PostalCode INTEGER,\n"
+    "  MaxDistance INTEGER,\n"
+    "  LocatedIn BOOLEAN,\n"
+    "  AvailableIn BOOLEAN,\n"
+    "  Country INTEGER,\n"
+    "  LocalPickUpOnly BOOLEAN,\n"
+    "  FreeShipping BOOLEAN,\n"
+    "  PayPal BOOLEAN,\n"
+    "  BestOfferOnly BOOLEAN,\n"
+    "  Datum TIMESTAMP,\n"
+    "UNIQUE PRIMARY KEY (Id) COMPRESS FULL\n"
+    "USER MAJOR VERSION 4\n"
+    "USER MINOR VERSION 0\n"
+    ");";
+
 const char* kVersion3WithoutKey =
     "CREATE TABLE Searches (\n"
     "  ID CHAR(38),\n"
@@ -60,7 +101,7 @@ class Rebuild : public ::testing::Test {
   TRecordingPresenter presenter;
 };
 
-TEST_F(Rebuild, CopiesEveryRowOfAVersionThreeTableIntoVersionFour) {
+TEST_F(Rebuild, CopiesEveryRowOfAVersionThreeTableIntoTheCurrentVersion) {
   db.ExecuteCreate(kVersion3);
   AddOldRow("{1}", "Erste", 12.5, 1067);
   AddOldRow("{2}", "Zweite", QVariant(), QVariant());
@@ -80,12 +121,12 @@ TEST_F(Rebuild, CopiesEveryRowOfAVersionThreeTableIntoVersionFour) {
             "übertragen!\n\n"
             "Dieser Vorgang kann einige Zeit dauern und darf\n"
             "nicht unterbrochen werden!");
-  EXPECT_EQ(db.UserMajorVersion("Searches"), 4);
+  EXPECT_EQ(db.UserMajorVersion("Searches"), 5);
   EXPECT_EQ(db.UserMajorVersion("Searches_Old_1"), 3);
 
   auto searches = Opened("Searches");
   ASSERT_EQ(searches->RecordCount(), 3);
-  EXPECT_EQ(searches->Fields().size(), 33);
+  EXPECT_EQ(searches->Fields().size(), 34);
   EXPECT_FALSE(searches->HasField("Remark"));
   ASSERT_TRUE(searches->Locate("Id", "{1}"));
   EXPECT_EQ(searches->Value("Txt").toString(), "Erste");
@@ -99,6 +140,43 @@ TEST_F(Rebuild, CopiesEveryRowOfAVersionThreeTableIntoVersionFour) {
   EXPECT_FALSE(searches->Value("PriceMin").isValid());  // a null stays null
 
   EXPECT_EQ(Opened("Searches_Old_1")->RecordCount(), 3);  // the backup stays
+}
+
+// A version-4 file at start-up: every saved search and every column stays, none is watched,
+// and the agent's tables are there.
+TEST_F(Rebuild, KeepsEverySavedSearchOfAVersionFourFile) {
+  db.ExecuteCreate(kVersion4);
+  db.Exec("INSERT INTO Searches (Id, Txt, SearchText, Tippfehler, PriceMax, Plattform, EndTimeTo, Datum) "
+          "VALUES ('{1}', 'Kinderwagen', 'kinderwagen', 1, 250.0, 3, '2030-01-02T03:04:05.000', '2026-12-01T10:00:00.000')");
+  db.Exec("INSERT INTO Searches (Id, Txt, SearchText, Seller) VALUES ('{2}', 'Autoradio', 'autoradio -defekt', 'a;b')");
+  db.Close();
+
+  TDMDB dm(presenter);
+  dm.StartDatabase(folder.Path());
+  ASSERT_EQ(presenter.Messages.size(), 1);
+  EXPECT_TRUE(presenter.Messages.first().Text.contains("»Searches_Old_1«"));
+  EXPECT_EQ(dm.Database.UserMajorVersion("Searches"), 5);
+  EXPECT_TRUE(dm.Database.TableExists("SeenListings"));
+  EXPECT_TRUE(dm.Database.TableExists("WatchStates"));
+
+  TLiveQuery& searches = dm.QrySearches;
+  ASSERT_EQ(searches.RecordCount(), 2);
+  ASSERT_TRUE(searches.Locate("Id", "{1}"));
+  EXPECT_EQ(searches.Value("Txt").toString(), "Kinderwagen");
+  EXPECT_EQ(searches.Value("SearchText").toString(), "kinderwagen");
+  EXPECT_EQ(searches.Value("Tippfehler"), QVariant(true));
+  EXPECT_EQ(searches.Value("PriceMax"), QVariant(250.0));
+  EXPECT_EQ(searches.Value("Plattform"), QVariant(3));
+  EXPECT_EQ(searches.Value("EndTimeTo").toDateTime(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+  EXPECT_EQ(searches.Value("Datum").toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+  EXPECT_FALSE(searches.Value("Watch").toBool());
+  ASSERT_TRUE(searches.Locate("Id", "{2}"));
+  EXPECT_EQ(searches.Value("SearchText").toString(), "autoradio -defekt");
+  EXPECT_EQ(searches.Value("Seller").toString(), "a;b");
+
+  searches.Append();  // a new saved search is not watched until the user says so
+  EXPECT_EQ(searches.Value("Watch"), QVariant(false));
+  searches.Cancel();
 }
 
 TEST_F(Rebuild, TakesTheNextFreeBackupName) {
@@ -121,14 +199,14 @@ struct VersionCase {
 class NoRebuild : public Rebuild, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(NoRebuild, ForTheSameOrAHigherVersion) {
-  db.ExecuteCreate(QString(QryCreateSearches()).replace("USER MAJOR VERSION 4", QStringLiteral("USER MAJOR VERSION %1").arg(GetParam().stored)));
+  db.ExecuteCreate(QString(QryCreateSearches()).replace("USER MAJOR VERSION 5", QStringLiteral("USER MAJOR VERSION %1").arg(GetParam().stored)));
   EXPECT_FALSE(ReorgDB(db, presenter));
   EXPECT_TRUE(presenter.Messages.isEmpty());
   EXPECT_EQ(db.UserMajorVersion("Searches"), GetParam().stored);
   EXPECT_FALSE(db.TableExists("Searches_Old_1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, NoRebuild, ::testing::Values(VersionCase{"Four", 4}, VersionCase{"Five", 5}),
+INSTANTIATE_TEST_SUITE_P(Versions, NoRebuild, ::testing::Values(VersionCase{"Five", 5}, VersionCase{"Six", 6}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 // Two rows with the same Id in a table without key: the copy fails on the second one.

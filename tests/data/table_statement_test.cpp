@@ -29,12 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"AtTheEndOfTheText", "USER MAJOR VERSION 7", 7}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
-TEST(SearchesStatement, AsksForVersionFour) { EXPECT_EQ(WantedMajorVersion(QryCreateSearches()), 4); }
+TEST(SearchesStatement, AsksForVersionFive) { EXPECT_EQ(WantedMajorVersion(QryCreateSearches()), 5); }
 
-TEST(SearchesStatement, DeclaresTheThirtyThreeColumnsWithKeyAndVersions) {
+TEST(SearchesStatement, DeclaresTheThirtyFourColumnsWithKeyAndVersions) {
   const TTableDefinition table = ParseCreateStatement(QryCreateSearches());
   EXPECT_EQ(table.Name, "Searches");
-  ASSERT_EQ(table.Fields.size(), 33);
+  ASSERT_EQ(table.Fields.size(), 34);
   EXPECT_EQ(table.Fields.first().Name, "Id");
   EXPECT_EQ(table.Fields.first().Width, 38);
   EXPECT_EQ(table.Fields[2].Name, "SearchText");
@@ -43,9 +43,11 @@ TEST(SearchesStatement, DeclaresTheThirtyThreeColumnsWithKeyAndVersions) {
   EXPECT_EQ(table.Fields[3].Kind, TFieldKind::Boolean);
   EXPECT_EQ(table.Fields[10].Kind, TFieldKind::Float);
   EXPECT_EQ(table.Fields[18].Kind, TFieldKind::DateTime);
-  EXPECT_EQ(table.Fields.last().Name, "Datum");
+  EXPECT_EQ(table.Fields[32].Name, "Datum");
+  EXPECT_EQ(table.Fields.last().Name, "Watch");
+  EXPECT_EQ(table.Fields.last().Kind, TFieldKind::Boolean);
   EXPECT_EQ(table.PrimaryKey, QStringList{"Id"});
-  EXPECT_EQ(table.MajorVersion, 4);
+  EXPECT_EQ(table.MajorVersion, 5);
   EXPECT_EQ(table.MinorVersion, 0);
 }
 
@@ -54,7 +56,7 @@ TEST(SearchesStatement, HasOneColumnPerLineAndTheClausesOnLinesOfTheirOwn) {
   EXPECT_EQ(lines.first(), "CREATE TABLE Searches (");
   EXPECT_EQ(lines[4], "  \"Description\" BOOLEAN,");
   EXPECT_TRUE(lines.contains("UNIQUE PRIMARY KEY (Id) COMPRESS FULL"));
-  EXPECT_TRUE(lines.contains("USER MAJOR VERSION 4"));
+  EXPECT_TRUE(lines.contains("USER MAJOR VERSION 5"));
   EXPECT_TRUE(lines.contains("USER MINOR VERSION 0"));
   EXPECT_EQ(lines.last(), ");");
 }
