@@ -8,6 +8,7 @@
 #include "sandbox/item_filters.h"
 #include "sandbox/keyword_matcher.h"
 #include "sandbox/keyword_syntax.h"
+#include "sandbox/result_order.h"
 
 namespace sandbox {
 namespace {
@@ -89,7 +90,8 @@ SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const Categ
     outcome.Error = std::move(*error);
     return outcome;
   }
-  const std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
+  std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
+  if (request.NewestFirst) SortListings(matches, listings, ResultOrder::NewlyListed);
   outcome.Page = SelectPage(matches.size(), request.EntriesPerPage, request.PageNumber);
   for (size_t k = 0; k < outcome.Page.Count; ++k)
     outcome.Items.push_back(&listings.Listings()[matches[outcome.Page.First + k]]);

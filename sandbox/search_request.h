@@ -18,6 +18,7 @@ struct SearchRequest {
   std::string BuyerPostalCode;           // empty: none given
   std::vector<ItemFilter> ItemFilters;
   std::vector<std::string> OutputSelectors;  // "SellerInfo", "StoreInfo": for the response writer
+  bool NewestFirst = false;  // sortOrder StartTimeNewest: latest start first
   int EntriesPerPage = 100;
   int PageNumber = 1;
 };

@@ -5,6 +5,7 @@
 
 #include "categories_command.h"
 #include "search_command.h"
+#include "watch_command.h"
 #include "cli_exit_codes.h"
 #include "shell/project_globals.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: virelo-cli search [options] | typo TEXT | categories refresh | list | path ID\n");
+               "usage: virelo-cli search [options] | typo TEXT | categories refresh | list | path ID | watch ...\n");
   return kExitUsage;
 }
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("categories")) return RunCategoriesCommand(args);
     if (command == QLatin1String("search")) return RunSearchCommand(args);
     if (command == QLatin1String("typo")) return RunTypoCommand(args);
+    if (command == QLatin1String("watch")) return RunWatchCommand(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "virelo-cli: %s\n", e.what());
     return kExitFailure;

@@ -64,3 +64,8 @@ void WriteResultTsv(std::FILE* out, const TResultTable& table) {
   table.ForEach([&](const TResultRow& row) { WriteLine(out, Cells(row)); });
   std::fflush(out);
 }
+
+void WriteResultTsvRow(std::FILE* out, const TResultRow& row) {
+  WriteLine(out, Cells(row));
+  std::fflush(out);
+}

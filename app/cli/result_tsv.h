@@ -8,3 +8,5 @@
 #include "data/result_table.h"
 
 void WriteResultTsv(std::FILE* out, const TResultTable& table);
+// One row as one line, without the labels (virelo-cli watch prints each new listing so).
+void WriteResultTsvRow(std::FILE* out, const TResultRow& row);

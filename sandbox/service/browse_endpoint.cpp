@@ -32,8 +32,9 @@ Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fa
   if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedBrowseError(fault.ErrorId));
   const BrowseRequest& r = std::get<BrowseRequest>(read);
   std::vector<BrowseError> warnings = r.Warnings;
-  const MarketplaceListings& listings = *catalogue_.ForSite(r.Site->GlobalId);
-  const std::string key = MatchKey(request, r);
+  const MarketplaceListings& listings = *catalogue_.ForSite(r.Site->GlobalId, now);
+  // Listings added since an earlier search make a new result: the count is part of the key.
+  const std::string key = MatchKey(request, r) + "#" + std::to_string(listings.Listings().size());
   BrowseMatches matches = matches_.Find(key, now);
   if (!matches) {
     auto matched = MatchBrowse(listings, catalogue_.Categories(), r, now);

@@ -75,6 +75,9 @@ const std::map<std::string, Option, std::less<>>& Options() {
       {"--category-update-time",
        Valued([](ServiceOptions& o, const std::string& v) { return ReadInstant(v, o.CategoryUpdateTime); })},
       {"--pad-version", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.PadVersion); })},
+      {"--new-listings-per-hour", Valued([](ServiceOptions& o, const std::string& v) {
+         return ReadNumber(v, 0, 360000, o.NewListingsPerHour);
+       })},
       {"--threads", Valued([](ServiceOptions& o, const std::string& v) { return ReadNumber(v, 1, 1024, o.Threads); })},
       {"--app-id", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.Credentials.AppID); })},
       {"--dev-id", Valued([](ServiceOptions& o, const std::string& v) { return ReadText(v, o.Credentials.DevID); })},
@@ -143,6 +146,8 @@ file.
   --categories N              categories in the tree, 1 to 40000 (default 2000)
   --category-update-time ISO  UpdateTime of the category tree, e.g. 2024-03-05T17:04:09.000Z
   --pad-version V             Program_Version of /pad/virelo.xml (default: this program's version)
+  --new-listings-per-hour N   add N new listings per marketplace and hour after the start, newest
+                              first for sort=newlyListed and sortOrder StartTimeNewest (default 0)
   --threads N                 requests served at once (default 32)
   --app-id, --dev-id, --cert-id, --token VALUE
                               the credentials accepted (defaults: see --print-credentials); the

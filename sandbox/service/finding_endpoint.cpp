@@ -28,7 +28,7 @@ Answer FindingEndpoint::Serve(const httplib::Request& request, const AckFault& f
   if (auto* error = std::get_if<FindingError>(&read)) return Refusal(*error, now);
   if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedError(fault), now);
   const SearchRequest& search = std::get<SearchRequest>(read);
-  const MarketplaceListings& listings = *catalogue_.ForSite(headers.GlobalId);
+  const MarketplaceListings& listings = *catalogue_.ForSite(headers.GlobalId, now);
   const SearchOutcome outcome = FindItemsAdvanced(listings, catalogue_.Categories(), search, now);
   if (outcome.Error) return Refusal(FromSearchError(*outcome.Error), now);
   const FindingPage page{search, outcome, {listings, catalogue_.Categories(), now, pictureBase, search.BuyerPostalCode}};

@@ -42,6 +42,7 @@ SearchRequest ToSearchRequest(const TeBayF_FindItemsAdvancedRequest& in) {
   if (!in.buyerPostalCode()->IsNull()) request.BuyerPostalCode = in.buyerPostalCode()->Value();
   request.ItemFilters = Filters(*in.itemFilter());
   request.OutputSelectors = Selectors(*in.outputSelector());
+  if (!in.sortOrder()->IsNull()) request.NewestFirst = in.sortOrder()->Value() == "StartTimeNewest";
   ReadPagination(*in.paginationInput(), request);
   return request;
 }

@@ -19,6 +19,7 @@ CatalogueOptions CatalogueOptionsOf(const ServiceOptions& options, UtcMillis now
   catalogue.ListingsPerMarketplace = options.Listings;
   catalogue.Now = now;
   catalogue.CategoryUpdateTime = options.CategoryUpdateTime;
+  catalogue.NewListingsPerHour = options.NewListingsPerHour;
   return catalogue;
 }
 
@@ -121,6 +122,9 @@ void SandboxService::Route() {
   server_.Get(kStatsPath, [this](const httplib::Request& request, httplib::Response& response) {
     SendAnswer(request, response, Stats(), FaultSettings{});
   });
+  server_.Post(kListingsPath, route([this](const httplib::Request& request, const FaultSettings&) {
+                 return AddListingsAnswer(request);
+               }));
   server_.Post(kEpsPath, route([this](const httplib::Request& request, const FaultSettings&) {
                  return UploadPicture(request);
                }));
@@ -185,6 +189,32 @@ Answer SandboxService::Stats() const {
       .Member("tokensIssued", TokensIssued())
       .Member("browseRequests", BrowseRequests())
       .EndObject();
+  return {200, kJsonContentType, json.Take(), true};
+}
+
+std::vector<std::string> SandboxService::AddListings(const std::string& globalId, const std::vector<std::string>& titles) {
+  return catalogue_.AddListings(globalId, titles, NowMillis());
+}
+
+Answer SandboxService::AddListingsAnswer(const httplib::Request& request) {
+  const std::string site = request.has_param("marketplace") ? request.get_param_value("marketplace") : "EBAY-DE";
+  std::vector<std::string> titles;
+  size_t begin = 0;
+  while (begin <= request.body.size()) {
+    size_t end = request.body.find('\n', begin);
+    if (end == std::string::npos) end = request.body.size();
+    std::string title = request.body.substr(begin, end - begin);
+    if (!title.empty() && title.back() == '\r') title.pop_back();
+    if (!title.empty()) titles.push_back(std::move(title));
+    begin = end + 1;
+  }
+  if (titles.empty()) return TextAnswer(400, "one title per line expected\n");
+  const std::vector<std::string> ids = AddListings(site, titles);
+  if (ids.empty()) return TextAnswer(404, "unknown marketplace " + site + "\n");
+  JsonWriter json;
+  json.BeginObject().Key("itemIds").BeginArray();
+  for (const std::string& id : ids) json.String(id);
+  json.EndArray().EndObject();
   return {200, kJsonContentType, json.Take(), true};
 }
 

@@ -54,6 +54,9 @@ class SandboxService {
   void RevokeTokens() { tokens_.RevokeAll(); }
 
   const Catalogue& Data() const { return catalogue_; }
+  // Listings with these titles, started now on the marketplace (Global ID); their item numbers.
+  // Also served to tests as POST kListingsPath?marketplace=EBAY-DE with one title per line.
+  std::vector<std::string> AddListings(const std::string& globalId, const std::vector<std::string>& titles);
   const ServiceOptions& Options() const { return options_; }
 
   // The document of the last findItemsAdvanced request that arrived (empty before the first), so
@@ -72,6 +75,7 @@ class SandboxService {
   int FailureStatus(const FaultSettings& faults);
   std::string PictureBase(const httplib::Request& request) const;
   Answer Stats() const;
+  Answer AddListingsAnswer(const httplib::Request& request);
 
   Answer UploadPicture(const httplib::Request& request);
   Answer UploadedPicture(const httplib::Request& request) const;
@@ -99,6 +103,8 @@ class SandboxService {
 };
 
 inline constexpr const char* kStatsPath = "/sandbox/stats";
+// A test's request: new listings with the given titles, now.
+inline constexpr const char* kListingsPath = "/sandbox/listings";
 
 // Milliseconds since 1970 on the system clock.
 UtcMillis NowMillis();

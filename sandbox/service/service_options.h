@@ -19,6 +19,7 @@ struct ServiceOptions {
   bool AllowRemote = false;
   uint64_t Seed = 1;
   int Listings = 5000;    // per marketplace
+  int NewListingsPerHour = 0;  // listings added per marketplace and hour after the start
   int Categories = 2000;  // 1 .. 40,000
   UtcMillis CategoryUpdateTime = 0;  // 0: a time derived from the seed
   std::string PadVersion = DefaultPadVersion();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "sandbox/service/sandbox_service.h"
@@ -30,10 +31,12 @@ class CliFixture : public ::testing::Test {
   void SetUp() override { Service.Start(); }
   void TearDown() override { Service.Stop(); }
 
-  TCliRun Run(const QStringList& args) {
+  // withKeys false: no sandbox address, so neither keys nor a server are configured.
+  TCliRun Run(const QStringList& args, bool withKeys = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VIRELO_EBAY_BASE_URL", QString::fromStdString(Service.BaseUrl()));
+    if (withKeys) env.insert("VIRELO_EBAY_BASE_URL", QString::fromStdString(Service.BaseUrl()));
+    else for (const char* name : {"VIRELO_EBAY_BASE_URL", "VIRELO_EBAY_APP_ID", "VIRELO_EBAY_DEV_ID", "VIRELO_EBAY_CERT_ID", "VIRELO_EBAY_TOKEN"}) env.remove(name);
     env.insert("XDG_CONFIG_HOME", Config.path());
     env.insert("LANG", "C.UTF-8");
     process.setProcessEnvironment(env);
@@ -118,6 +121,60 @@ TEST_F(CliFixture, TypoVariants) {
   const TCliRun run = Run({"typo", "abc"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, "(bc, bac, aabc, ac, acb, abbc, ab, abcc, sbc, anc, avc, abv, abx, aac, bbc, abb, acc, apc, abk)\n");
+}
+
+// The agent headless: a watched search set up, run, listed and ended from the command line.
+TEST_F(CliFixture, WatchAddRunListAndRemove) {
+  EXPECT_EQ(Run({"watch", "list"}).Out, "Bezeichnung\tLetzter Lauf\tZustand\tNeue Angebote\n");
+  const TCliRun add = Run({"watch", "add", "Alles", "--keywords", "-zzqxj"});
+  ASSERT_EQ(add.ExitCode, 0) << add.Err.toStdString();
+  EXPECT_TRUE(Run({"watch", "list"}).Out.endsWith("Alles\t\tNoch nicht gelaufen\t0\n"));
+
+  const TCliRun first = Run({"watch", "--once"});
+  ASSERT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+  EXPECT_EQ(first.Out, "");  // the first run records what exists
+
+  const std::vector<std::string> added = Service.AddListings("EBAY-DE", {"Kinderwagen Hartan Racer"});
+  const TCliRun second = Run({"watch", "--once"});
+  ASSERT_EQ(second.ExitCode, 0) << second.Err.toStdString();
+  const QStringList lines = second.Out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << second.Out.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QString::fromStdString(added[0]) + "\tKinderwagen Hartan Racer\t"));
+  // The columns of "virelo-cli search": the same number of tabs as its header.
+  const TCliRun search = Run({"search", "--keywords", "-zzqxj", "--no"});
+  EXPECT_EQ(lines[0].count('\t'), search.Out.section('\n', 0, 0).count('\t'));
+
+  EXPECT_EQ(Run({"watch", "--once", "--name", "Alles"}).Out, "");  // never twice
+  const QString list = Run({"watch", "list"}).Out;
+  EXPECT_TRUE(list.contains(QRegularExpression("\nAlles\t\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\tOK\t1\n"))) << list.toStdString();
+
+  EXPECT_EQ(Run({"watch", "remove", "Alles"}).ExitCode, 0);
+  EXPECT_EQ(Run({"watch", "list"}).Out, "Bezeichnung\tLetzter Lauf\tZustand\tNeue Angebote\n");
+  EXPECT_EQ(Run({"watch", "remove", "Niemand"}).ExitCode, 1);
+  EXPECT_EQ(Run({"watch", "--once", "--name", "Alles"}).ExitCode, 1);  // no longer watched
+  EXPECT_EQ(Run({"watch", "--bogus"}).ExitCode, 64);
+}
+
+TEST_F(CliFixture, WatchWithoutKeysExitsThreeAndListsTheMissingAccess) {
+  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", "-zzqxj"}, false).ExitCode, 0);
+  const TCliRun run = Run({"watch", "--once"}, false);
+  EXPECT_EQ(run.ExitCode, 3);
+  EXPECT_TRUE(run.Err.contains("Zugang fehlt")) << run.Err.toStdString();
+  EXPECT_TRUE(Run({"watch", "list"}, false).Out.endsWith("Alles\t\tZugang fehlt\t0\n"));
+}
+
+TEST_F(CliFixture, WatchExitsThreeWhenEbayFailsForEveryWatchedSearch) {
+  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", "-zzqxj"}).ExitCode, 0);
+  ASSERT_EQ(Run({"watch", "add", "Kinderwagen", "--keywords", "kinderwagen", "--typo"}).ExitCode, 0);
+  sandbox::FaultSettings faults;
+  faults.Ack = {sandbox::AckFault::Kind::Failure, 10001};
+  Service.SetFaults(faults);
+  const TCliRun failed = Run({"watch", "--once"});
+  EXPECT_EQ(failed.ExitCode, 3);
+  EXPECT_EQ(failed.Out, "");
+  EXPECT_TRUE(Run({"watch", "list"}).Out.contains("Fehlercode 10001"));
+  Service.SetFaults({});
+  EXPECT_EQ(Run({"watch", "--once"}).ExitCode, 0);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 
 namespace {
 
-QDateTime Utc(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); }
+QDateTime UtcAt(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); }
 
-TSeenListing Listing(const QString& search, const QString& item, const QDateTime& firstSeen, const QDateTime& end = {}) {
+TSeenListing SeenListingFor(const QString& search, const QString& item, const QDateTime& firstSeen, const QDateTime& end = {}) {
   TSeenListing l;
   l.SearchId = search;
   l.ItemId = item;
@@ -40,16 +40,16 @@ class WatchStore : public ::testing::Test {
   TDataFolder folder;
   TDatabase db;
   TWatchStore store{db};
-  const QDateTime now = Utc(2026, 6, 30, 12, 0);
+  const QDateTime now = UtcAt(2026, 6, 30, 12, 0);
 };
 
 TEST_F(WatchStore, KeepsAListingOncePerSearchWithEveryField) {
   EXPECT_FALSE(store.IsSeen("{A}", "111"));
-  EXPECT_TRUE(store.RecordSeen(Listing("{A}", "111", now, Utc(2026, 7, 3, 18, 30))));
+  EXPECT_TRUE(store.RecordSeen(SeenListingFor("{A}", "111", now, UtcAt(2026, 7, 3, 18, 30))));
   EXPECT_TRUE(store.IsSeen("{A}", "111"));
   EXPECT_FALSE(store.IsSeen("{B}", "111"));
-  EXPECT_FALSE(store.RecordSeen(Listing("{A}", "111", now.addSecs(60))));
-  EXPECT_TRUE(store.RecordSeen(Listing("{B}", "111", now)));  // another search meets it anew
+  EXPECT_FALSE(store.RecordSeen(SeenListingFor("{A}", "111", now.addSecs(60))));
+  EXPECT_TRUE(store.RecordSeen(SeenListingFor("{B}", "111", now)));  // another search meets it anew
 
   const QList<TSeenListing> rows = store.Unlooked("{A}");
   ASSERT_EQ(rows.size(), 1);
@@ -59,7 +59,7 @@ TEST_F(WatchStore, KeepsAListingOncePerSearchWithEveryField) {
   EXPECT_EQ(row.Title, "Angebot 111");
   EXPECT_EQ(row.Price, 12.5);
   EXPECT_EQ(row.Currency, "EUR");
-  EXPECT_EQ(row.EndTime, Utc(2026, 7, 3, 18, 30));
+  EXPECT_EQ(row.EndTime, UtcAt(2026, 7, 3, 18, 30));
   EXPECT_EQ(row.Address, "https://www.ebay.de/itm/111");
   EXPECT_FALSE(row.Looked);
 }
@@ -72,33 +72,33 @@ TEST_F(WatchStore, OnlyTheConnectionWhoseInsertCreatedTheRowReportsIt) {
   EXPECT_FALSE(otherStore.IsSeen("{A}", "222"));
   EXPECT_FALSE(store.IsSeen("{A}", "222"));
   // Both checked before either wrote: only one insert wins.
-  const bool first = store.RecordSeen(Listing("{A}", "222", now));
-  const bool second = otherStore.RecordSeen(Listing("{A}", "222", now));
+  const bool first = store.RecordSeen(SeenListingFor("{A}", "222", now));
+  const bool second = otherStore.RecordSeen(SeenListingFor("{A}", "222", now));
   EXPECT_TRUE(first);
   EXPECT_FALSE(second);
   EXPECT_TRUE(otherStore.IsSeen("{A}", "222"));
 }
 
 TEST_F(WatchStore, PrunesListingsThirtyDaysAfterTheirEndAndKeepsRunningOnes) {
-  store.RecordSeen(Listing("{A}", "ended-31-days", now, now.addDays(-31)));
-  store.RecordSeen(Listing("{A}", "ended-just-over-30-days", now, Utc(2026, 5, 31, 11, 59)));
-  store.RecordSeen(Listing("{A}", "ended-just-under-30-days", now, Utc(2026, 5, 31, 12, 1)));
-  store.RecordSeen(Listing("{A}", "ended-yesterday", now, now.addDays(-1)));
-  store.RecordSeen(Listing("{A}", "still-running", now, now.addDays(5)));
-  store.RecordSeen(Listing("{A}", "no-end-time", now));
+  store.RecordSeen(SeenListingFor("{A}", "ended-31-days", now, now.addDays(-31)));
+  store.RecordSeen(SeenListingFor("{A}", "ended-just-over-30-days", now, UtcAt(2026, 5, 31, 11, 59)));
+  store.RecordSeen(SeenListingFor("{A}", "ended-just-under-30-days", now, UtcAt(2026, 5, 31, 12, 1)));
+  store.RecordSeen(SeenListingFor("{A}", "ended-yesterday", now, now.addDays(-1)));
+  store.RecordSeen(SeenListingFor("{A}", "still-running", now, now.addDays(5)));
+  store.RecordSeen(SeenListingFor("{A}", "no-end-time", now));
   EXPECT_EQ(store.Prune(now), 2);
   for (const char* kept : {"ended-just-under-30-days", "ended-yesterday", "still-running", "no-end-time"})
     EXPECT_TRUE(store.IsSeen("{A}", kept)) << kept;
   EXPECT_FALSE(store.IsSeen("{A}", "ended-31-days"));
   // A still-running listing met again is not new.
-  EXPECT_FALSE(store.RecordSeen(Listing("{A}", "still-running", now.addDays(1), now.addDays(5))));
+  EXPECT_FALSE(store.RecordSeen(SeenListingFor("{A}", "still-running", now.addDays(1), now.addDays(5))));
 }
 
 TEST_F(WatchStore, ListsTheListingsNotLookedAtNewestFirstAndForgetsThoseLookedAt) {
-  store.RecordSeen(Listing("{A}", "1", now.addSecs(-120)));
-  store.RecordSeen(Listing("{B}", "2", now));
-  store.RecordSeen(Listing("{A}", "3", now.addSecs(-60)));
-  TSeenListing recorded = Listing("{A}", "4", now.addSecs(30));
+  store.RecordSeen(SeenListingFor("{A}", "1", now.addSecs(-120)));
+  store.RecordSeen(SeenListingFor("{B}", "2", now));
+  store.RecordSeen(SeenListingFor("{A}", "3", now.addSecs(-60)));
+  TSeenListing recorded = SeenListingFor("{A}", "4", now.addSecs(30));
   recorded.Looked = true;  // recorded by a first run: never shown as new
   store.RecordSeen(recorded);
 

@@ -1,0 +1,94 @@
+#include "app/core/watch_agent.h"
+
+#include <QLocale>
+#include <limits>
+
+#include "data/database.h"
+#include "data/live_query.h"
+#include "data/search_record.h"
+
+QList<std::pair<TWatchedSearch, TSearchMask>> WatchedMasks(TDatabase& db, const QString& onlyName) {
+  TWatchStore store(db);
+  TLiveQuery searches(db);
+  searches.SQL = QStringLiteral("SELECT * FROM Searches");
+  searches.Open();
+  QList<std::pair<TWatchedSearch, TSearchMask>> masks;
+  for (const TWatchedSearch& search : store.WatchedSearches()) {
+    if (!onlyName.isEmpty() && search.Txt != onlyName) continue;
+    TSearchMask mask;
+    if (LoadSearchFromRecord(searches, search.Id, mask, QLocale())) masks.append({search, mask});
+  }
+  return masks;
+}
+
+TWatchAgent::TWatchAgent(TDatabase& db, const TCategoryLookup& categories, TWatchSettings settings)
+    : FDb(db), FStore(db), FCategories(categories), FSettings(std::move(settings)) {}
+
+TWatchAgent::~TWatchAgent() {
+  for (auto& job : FJobs) {
+    job->OnDone = nullptr;
+    job->OnNewListing = nullptr;
+  }
+  Abort();
+}
+
+bool TWatchAgent::Start() {
+  if (FRunning) return true;
+  FJobs.clear();
+  FWaiting.clear();
+  FSummary = {};
+  FStore.Prune(QDateTime::currentDateTimeUtc());
+  for (auto& [search, mask] : WatchedMasks(FDb, OnlyName)) {
+    auto job = std::make_unique<TWatchJob>(FStore, search, mask, FSettings, FCategories);
+    job->OnNewListing = [this](const TWatchedSearch& s, const TResultRow& row) {
+      ++FSummary.NewListings;
+      if (OnNewListing) OnNewListing(s, row);
+    };
+    job->OnDone = [this](TWatchJob& done) { JobDone(done); };
+    FWaiting.push_back(job.get());
+    FJobs.push_back(std::move(job));
+  }
+  FSummary.Searches = static_cast<int>(FJobs.size());
+  if (FJobs.empty()) return false;
+  FRunning = true;
+  StartNext();
+  return true;
+}
+
+void TWatchAgent::StartNext() {
+  while (!FWaiting.empty() && FActive < std::max(1, ParallelRequests)) {
+    TWatchJob* job = FWaiting.front();
+    FWaiting.pop_front();
+    ++FActive;
+    job->Start();  // may finish at once (a mask that is not valid, no keys)
+  }
+  if (FActive == 0 && FWaiting.empty() && FRunning) {
+    FRunning = false;
+    if (OnRunDone) OnRunDone(FSummary);
+  }
+}
+
+void TWatchAgent::JobDone(TWatchJob& job) {
+  --FActive;
+  if (job.Failed()) ++FSummary.Failed;
+  if (OnSearchDone) OnSearchDone(job.Search(), job);
+  StartNext();
+}
+
+void TWatchAgent::Abort() {
+  FWaiting.clear();
+  for (auto& job : FJobs)
+    if (job->Running()) job->Abort();
+}
+
+TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchApi api,
+                                   const QList<std::pair<TWatchedSearch, TSearchMask>>& adding) {
+  QList<int> requests;
+  QStringList counted;
+  for (const auto& [search, mask] : adding + WatchedMasks(db)) {
+    if (!search.Id.isEmpty() && counted.contains(search.Id)) continue;
+    counted.append(search.Id);
+    requests.append(WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
+  }
+  return WatchBudget(requests, intervalMinutes);
+}
