@@ -31,14 +31,14 @@ QString Unquoted(QString name) {
   return name;
 }
 
-[[noreturn]] void Fail(const QString& what) {
+[[noreturn]] void FailDefinition(const QString& what) {
   throw TDatabaseError(QStringLiteral("Die Tabellendefinition ist fehlerhaft: %1").arg(what));
 }
 
 int VersionOf(const QString& item) {
   bool ok = false;
   const int version = item.section(' ', -1).toInt(&ok);
-  if (!ok) Fail(item);
+  if (!ok) FailDefinition(item);
   return version;
 }
 
@@ -60,7 +60,7 @@ TFieldDef FieldFromDeclaredType(const QString& name, const QString& declaredType
   else if (type == QLatin1String("TIMESTAMP"))
     field.Kind = TFieldKind::DateTime;
   else if (type != QLatin1String("TEXT") && !type.isEmpty())
-    Fail(QStringLiteral("unbekannter Spaltentyp »%1« der Spalte »%2«").arg(declaredType, name));
+    FailDefinition(QStringLiteral("unbekannter Spaltentyp »%1« der Spalte »%2«").arg(declaredType, name));
   return field;
 }
 
@@ -80,7 +80,7 @@ TTableDefinition ParseCreateStatement(const QString& statement) {
                                        QRegularExpression::CaseInsensitiveOption);
   const auto match = head.match(statement);
   const qsizetype close = statement.lastIndexOf(')');
-  if (!match.hasMatch() || close < match.capturedEnd()) Fail(QStringLiteral("CREATE TABLE erwartet"));
+  if (!match.hasMatch() || close < match.capturedEnd()) FailDefinition(QStringLiteral("CREATE TABLE erwartet"));
   TTableDefinition table;
   table.Name = Unquoted(match.captured(1));
   const QString body = statement.mid(match.capturedEnd(), close - match.capturedEnd());
@@ -88,7 +88,7 @@ TTableDefinition ParseCreateStatement(const QString& statement) {
     const QString upper = item.toUpper();
     if (upper.startsWith(QLatin1String("UNIQUE PRIMARY KEY")) || upper.startsWith(QLatin1String("PRIMARY KEY"))) {
       const qsizetype open = item.indexOf('('), end = item.indexOf(')');
-      if (open < 0 || end < open) Fail(item);
+      if (open < 0 || end < open) FailDefinition(item);
       for (const QString& column : item.mid(open + 1, end - open - 1).split(','))
         table.PrimaryKey.append(Unquoted(column));
     } else if (upper.startsWith(QLatin1String("USER MAJOR VERSION"))) {
@@ -97,15 +97,15 @@ TTableDefinition ParseCreateStatement(const QString& statement) {
       table.MinorVersion = VersionOf(item);
     } else {
       const qsizetype split = item.startsWith('"') ? item.indexOf('"', 1) + 1 : item.indexOf(' ');
-      if (split <= 0) Fail(item);
+      if (split <= 0) FailDefinition(item);
       table.Fields.append(FieldFromDeclaredType(Unquoted(item.left(split)), item.mid(split)));
     }
   }
-  if (table.Fields.isEmpty()) Fail(QStringLiteral("keine Spalten"));
+  if (table.Fields.isEmpty()) FailDefinition(QStringLiteral("keine Spalten"));
   for (const QString& key : table.PrimaryKey) {
     const bool known = std::any_of(table.Fields.begin(), table.Fields.end(),
                                    [&](const TFieldDef& f) { return f.Name.compare(key, Qt::CaseInsensitive) == 0; });
-    if (!known) Fail(QStringLiteral("Schlüsselspalte »%1« fehlt").arg(key));
+    if (!known) FailDefinition(QStringLiteral("Schlüsselspalte »%1« fehlt").arg(key));
   }
   return table;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr size_t kDateTimeTextLength = 24;
-constexpr int64_t kMSecsPerMinute = 60000;
+constexpr int64_t kMSecsPerBiasMinute = 60000;
 
 // The number at a fixed place of the text (1-based position, as many characters as given);
 // nothing when the place is not all digits.
@@ -41,7 +41,7 @@ TDateTime ParseDateTimeText(const std::string& text) {
   return dt;
 }
 
-int64_t BiasMilliseconds() { return platform::CurrentTimeZoneBias() * kMSecsPerMinute; }
+int64_t BiasMilliseconds() { return platform::CurrentTimeZoneBias() * kMSecsPerBiasMinute; }
 
 }  // namespace
 

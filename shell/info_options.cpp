@@ -4,11 +4,11 @@
 
 namespace {
 
-const QString kSection = QString::fromLatin1(kOptionsSection);
+const QString kOptions = QString::fromLatin1(kOptionsSection);
 
 // A choice of two entries; a stored number outside them keeps the current choice.
 int ReadChoice(const TkivIniFile& ini, const char* key, int current) {
-  const int stored = ini.ReadInteger(kSection, QString::fromLatin1(key), current);
+  const int stored = ini.ReadInteger(kOptions, QString::fromLatin1(key), current);
   return stored == 0 || stored == 1 ? stored : current;
 }
 
@@ -29,10 +29,10 @@ TSearchApi ReadSearchApi(const TkivIniFile& ini) {
 
 TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current) {
   TInfoOptions options;
-  options.AutoCheckUpdates = ini.ReadBool(kSection, QStringLiteral("ChkAutoCheckUpdates"), current.AutoCheckUpdates);
+  options.AutoCheckUpdates = ini.ReadBool(kOptions, QStringLiteral("ChkAutoCheckUpdates"), current.AutoCheckUpdates);
   options.TouchMode = ReadChoice(ini, "RadTouchMode", current.TouchMode);
   options.RibbonMode = ReadChoice(ini, "RadRibbonMode", current.RibbonMode);
-  options.ExcludeSellers = SplitCommaText(ini.ReadString(kSection, QStringLiteral("EdtExcludeSellers"), QString()));
+  options.ExcludeSellers = SplitCommaText(ini.ReadString(kOptions, QStringLiteral("EdtExcludeSellers"), QString()));
   options.SearchApi = ini.ValueExists(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey))
                           ? ReadSearchApi(ini)
                           : current.SearchApi;
@@ -40,10 +40,10 @@ TInfoOptions ReadOptions(const TkivIniFile& ini, const TInfoOptions& current) {
 }
 
 void WriteOptions(TkivIniFile& ini, const TInfoOptions& options) {
-  ini.WriteBool(kSection, QStringLiteral("ChkAutoCheckUpdates"), options.AutoCheckUpdates);
-  ini.WriteInteger(kSection, QStringLiteral("RadTouchMode"), options.TouchMode);
-  ini.WriteInteger(kSection, QStringLiteral("RadRibbonMode"), options.RibbonMode);
-  ini.WriteString(kSection, QStringLiteral("EdtExcludeSellers"),
+  ini.WriteBool(kOptions, QStringLiteral("ChkAutoCheckUpdates"), options.AutoCheckUpdates);
+  ini.WriteInteger(kOptions, QStringLiteral("RadTouchMode"), options.TouchMode);
+  ini.WriteInteger(kOptions, QStringLiteral("RadRibbonMode"), options.RibbonMode);
+  ini.WriteString(kOptions, QStringLiteral("EdtExcludeSellers"),
                   ProtectedFromUnquoting(CommaText(StorableExcludeSellers(options.ExcludeSellers))));
   ini.WriteString(QString::fromLatin1(kSearchApiSection), QString::fromLatin1(kSearchApiKey),
                   SearchApiText(options.SearchApi));

@@ -9,7 +9,7 @@ bool HoldsManual(const QString& folder) {
   return QFileInfo::exists(folder + QStringLiteral("virelo.html")) || QFileInfo::exists(folder + QStringLiteral("virelo.pdf"));
 }
 
-QString WithSlash(QString folder) {
+QString WithTrailingSlash(QString folder) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
 }
@@ -20,7 +20,7 @@ QString InstalledDataFolderFromProgram() { return QStringLiteral(VIRELO_DATA_FRO
 
 QString ManualFolder(const QString& programFolder) {
   if (HoldsManual(programFolder)) return programFolder;
-  const QString installed = WithSlash(QDir::cleanPath(programFolder + InstalledDataFolderFromProgram()));
+  const QString installed = WithTrailingSlash(QDir::cleanPath(programFolder + InstalledDataFolderFromProgram()));
   if (HoldsManual(installed)) return installed;
   return programFolder;
 }

@@ -23,11 +23,11 @@
 
 namespace {
 
-std::atomic<bool> gInterrupted{false};
+std::atomic<bool> gWatchInterrupted{false};
 
-void OnInterrupt(int) { gInterrupted = true; }
+void OnWatchInterrupt(int) { gWatchInterrupted = true; }
 
-int Usage() {
+int WatchUsage() {
   std::fprintf(stderr,
                "usage: virelo-cli watch [--once] [--name NAME] [--api finding|browse]\n"
                "       virelo-cli watch add NAME [options of virelo-cli search]\n"
@@ -60,7 +60,7 @@ int RunOnce(TDMDB& dm, TWatchAgent& agent) {
   if (!agent.Start()) return kExitOk;  // nothing watched
   while (agent.Running()) {
     XenoWaitForCompletions(std::chrono::milliseconds(50));
-    if (gInterrupted) agent.Abort();
+    if (gWatchInterrupted) agent.Abort();
   }
   std::fflush(stdout);
   (void)dm;
@@ -77,7 +77,7 @@ int RunAgent(const QStringList& args) {
     else if (args[i] == QLatin1String("--api") && i + 1 < args.size() &&
              (args[i + 1] == QLatin1String("browse") || args[i + 1] == QLatin1String("finding")))
       api = args[++i] == QLatin1String("browse") ? TSearchApi::Browse : TSearchApi::Finding;
-    else return Usage();
+    else return WatchUsage();
   }
   TCliData data;
   TWatchSettings settings;
@@ -95,23 +95,23 @@ int RunAgent(const QStringList& args) {
     std::fprintf(stderr, "virelo-cli watch: keine beobachtete Suche »%s«\n", qPrintable(name));
     return kExitFailure;
   }
-  gInterrupted = false;
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
+  gWatchInterrupted = false;
+  std::signal(SIGINT, OnWatchInterrupt);
+  std::signal(SIGTERM, OnWatchInterrupt);
   int result = RunOnce(data.DM, agent);
-  while (!once && !gInterrupted) {
+  while (!once && !gWatchInterrupted) {
     const auto due = std::chrono::steady_clock::now() +
                      std::chrono::minutes(ReadWatchOptions(TkivIniFile(IniFileName())).IntervalMinutes);
-    while (!gInterrupted && std::chrono::steady_clock::now() < due) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (!gInterrupted) result = RunOnce(data.DM, agent);
+    while (!gWatchInterrupted && std::chrono::steady_clock::now() < due) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!gWatchInterrupted) result = RunOnce(data.DM, agent);
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  return gInterrupted && !once ? kExitOk : result;
+  return gWatchInterrupted && !once ? kExitOk : result;
 }
 
 int AddWatch(const QStringList& args) {
-  if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) return Usage();
+  if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) return WatchUsage();
   const QString name = args.first();
   QString error;
   const std::optional<TSearchOptions> options = ParseSearchOptions(args.mid(1), error);
@@ -166,7 +166,7 @@ int ListWatches() {
 }
 
 int RemoveWatch(const QStringList& args) {
-  if (args.size() != 1) return Usage();
+  if (args.size() != 1) return WatchUsage();
   TCliData data;
   TWatchStore store(data.DM.Database);
   int removed = 0;
@@ -183,7 +183,7 @@ int RemoveWatch(const QStringList& args) {
 int RunWatchCommand(const QStringList& args) {
   try {
     if (!args.isEmpty() && args.first() == QLatin1String("add")) return AddWatch(args.mid(1));
-    if (!args.isEmpty() && args.first() == QLatin1String("list")) return args.size() == 1 ? ListWatches() : Usage();
+    if (!args.isEmpty() && args.first() == QLatin1String("list")) return args.size() == 1 ? ListWatches() : WatchUsage();
     if (!args.isEmpty() && args.first() == QLatin1String("remove")) return RemoveWatch(args.mid(1));
     return RunAgent(args);
   } catch (const TDatabaseError& e) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-platform::TDateTime NowLocal() {
+platform::TDateTime WatchNowLocal() {
   return platform::IncMilliSecond(platform::NowUTC(), -static_cast<int64_t>(platform::CurrentTimeZoneBias()) * 60000);
 }
 
@@ -71,7 +71,7 @@ void TWatchJob::Start() {
   FPages = 0;
   FPrevious = FStore.State(FSearch.Id);
   TrimMask(FMask);
-  if (const auto failure = ValidateMask(FMask, NowLocal(), QLocale())) return Finish(true, OneLine(failure->Headline));
+  if (const auto failure = ValidateMask(FMask, WatchNowLocal(), QLocale())) return Finish(true, OneLine(failure->Headline));
   FSession = std::make_unique<TeBaySession>();
   ConfigureSession(*FSession, FSettings.IniFileName);
   if (!HasWatchKeys(*FSession, FSettings.Api)) return Finish(true, QStringLiteral("Zugang fehlt"));
@@ -109,7 +109,7 @@ TSearchMask TWatchJob::RequestMask() const {
 
 void TWatchJob::StartRequest() {
   FRequestPages = 0;
-  const TRequestContext context{FSettings.GlobalExclusions, NowLocal(), platform::CurrentTimeZoneBias()};
+  const TRequestContext context{FSettings.GlobalExclusions, WatchNowLocal(), platform::CurrentTimeZoneBias()};
   if (FBrowse) {
     TBrowseSearchPlan plan = BuildBrowseSearchPlan(RequestMask(), context);
     FBrowse->SearchRequest() = std::move(plan.Request);
@@ -156,7 +156,7 @@ bool TWatchJob::Ingest(const std::vector<TResultRow>& rows) {
 void TWatchJob::BrowsePage() {
   TBrowsePage page;
   std::string error;
-  if (!ReadBrowsePage(FBrowse->ResponseBody(), FCategories, NowLocal(), platform::CurrentTimeZoneBias(), page, error))
+  if (!ReadBrowsePage(FBrowse->ResponseBody(), FCategories, WatchNowLocal(), platform::CurrentTimeZoneBias(), page, error))
     return Finish(true, QStringLiteral("Die Antwort der Browse API ist nicht lesbar: %1").arg(QString::fromStdString(error)));
   bool metKnown = false;
   try {
@@ -177,7 +177,7 @@ void TWatchJob::BrowsePage() {
 void TWatchJob::FindingPage() {
   const TeBayF_FindItemsAdvancedResponse& response = *FFinding->findItemsAdvanced().Response();
   const TeBayF_SearchItem_Array* items = response.searchResult()->item();
-  const platform::TDateTime now = NowLocal();
+  const platform::TDateTime now = WatchNowLocal();
   std::vector<TResultRow> rows;
   for (int i = 0; i < items->Count(); ++i) {
     const TeBayF_SearchItem* item = items->Get(i);

@@ -10,10 +10,10 @@
 namespace sandbox {
 namespace {
 
-using Problem = std::optional<std::string>;
+using OptionProblem = std::optional<std::string>;
 
 template <class T>
-Problem ReadNumber(const std::string& text, T low, T high, T& out) {
+OptionProblem ReadNumber(const std::string& text, T low, T high, T& out) {
   T value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
@@ -22,14 +22,14 @@ Problem ReadNumber(const std::string& text, T low, T high, T& out) {
   return std::nullopt;
 }
 
-Problem ReadInstant(const std::string& text, UtcMillis& out) {
+OptionProblem ReadInstant(const std::string& text, UtcMillis& out) {
   const auto instant = ParseIsoUtc(text);
   if (!instant) return "\"" + text + "\" is not a UTC time such as 2024-03-05T17:04:09.000Z";
   out = *instant;
   return std::nullopt;
 }
 
-Problem ReadText(const std::string& text, std::string& out) {
+OptionProblem ReadText(const std::string& text, std::string& out) {
   if (text.empty()) return std::string("an empty value");
   out = text;
   return std::nullopt;
@@ -37,15 +37,15 @@ Problem ReadText(const std::string& text, std::string& out) {
 
 struct Option {
   bool TakesValue;
-  std::function<Problem(CommandLine&, const std::string&)> Apply;
+  std::function<OptionProblem(CommandLine&, const std::string&)> Apply;
 };
 
-Option Valued(std::function<Problem(ServiceOptions&, const std::string&)> apply) {
+Option Valued(std::function<OptionProblem(ServiceOptions&, const std::string&)> apply) {
   return {true, [apply](CommandLine& c, const std::string& v) { return apply(c.Options, v); }};
 }
 
 Option Flag(std::function<void(CommandLine&)> apply) {
-  return {false, [apply](CommandLine& c, const std::string&) -> Problem {
+  return {false, [apply](CommandLine& c, const std::string&) -> OptionProblem {
             apply(c);
             return std::nullopt;
           }};
@@ -125,7 +125,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
     if (option == Options().end()) return "unknown option " + args[i];
     if (option->second.TakesValue && i + 1 == args.size()) return args[i] + " needs a value";
     const std::string value = option->second.TakesValue ? args[++i] : std::string();
-    if (Problem problem = option->second.Apply(line, value)) return option->first + ": " + *problem;
+    if (OptionProblem problem = option->second.Apply(line, value)) return option->first + ": " + *problem;
   }
   if (!line.Options.AllowRemote && !IsLoopbackHost(line.Options.Host))
     return "refusing to listen on " + line.Options.Host + ", which is not a loopback address (see --allow-remote)";

@@ -30,7 +30,7 @@ struct THarness {
         Run(*F.DM,
             {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
              [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
-             [this](int maximum) { ProgressMaximum = maximum; }, nullptr, nullptr, nullptr},
+             [this](int maximum) { ProgressMaximum = maximum; }, nullptr, nullptr, nullptr, nullptr},
             QLocale(QLocale::German, QLocale::Germany)) {
     Mask.CountryText = CountryLabel(0);
     Mask.SearchText = kEverything;
@@ -149,7 +149,9 @@ TEST(BrowseSandbox, BuyItNowFindsWhatCanBeBoughtAtOnce) {
   EXPECT_LE(onlyBrowse, finding.size() / 20);
   EXPECT_GT(auctionsWithBuyItNow, 0) << "auctions with an open Buy It Now are found";
   for (const auto& [nr, f] : finding)
-    if (!browse.contains(nr)) EXPECT_GT(f.BidCount.value_or(0), 0) << nr << ": only a bid withdraws Buy It Now";
+    if (!browse.contains(nr)) {
+      EXPECT_GT(f.BidCount.value_or(0), 0) << nr << ": only a bid withdraws Buy It Now";
+    }
 }
 
 TEST(BrowseSandbox, OneTokenServesEveryPageAndTheNextSearch) {

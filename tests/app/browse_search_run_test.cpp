@@ -121,7 +121,7 @@ struct TBrowseHarness {
                            [this](int position, const QString&) {
                              if (OnProgress) OnProgress(position);
                            },
-                           nullptr, nullptr},
+                           nullptr, nullptr, nullptr},
         QLocale(QLocale::German, QLocale::Germany));
     Run->Api = TSearchApi::Browse;
     Mask.SearchText = "Listing";

@@ -39,7 +39,7 @@ struct TSearchHarness {
              [this](int position, const QString&) {
                if (OnProgress) OnProgress(position);
              },
-             nullptr, [this] { ++StartedPictureDownloads; }},
+             nullptr, [this] { ++StartedPictureDownloads; }, nullptr},
             QLocale(QLocale::German, QLocale::Germany)) {
     Mask.CountryText = CountryLabel(0);
     F.DM->eBayFinding.HTTP()->SetRetries(1);

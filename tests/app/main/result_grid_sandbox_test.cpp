@@ -31,7 +31,7 @@ TEST(ResultGridSandbox, ShowsTheListingsOfASearchOnceItEnds) {
                     }
                   },
                   nullptr, nullptr, nullptr,
-                  [&](int, const QString&) { attachedWhileBusy += grid.IsAttached() ? 1 : 0; }, nullptr, nullptr},
+                  [&](int, const QString&) { attachedWhileBusy += grid.IsAttached() ? 1 : 0; }, nullptr, nullptr, nullptr},
                  QLocale(QLocale::German, QLocale::Germany));
   f.DM->eBayFinding.HTTP()->SetRetries(1);
   run.Api = TSearchApi::Finding;

@@ -596,7 +596,9 @@ TEST_P(OverwritingARowTheSecondCopyDeleted, SaysSoAndOffersToSaveItAsNew) {
             "Soll sie als neue Sucheinstellung gespeichert werden?");
   EXPECT_EQ(StoredNames(), GetParam().stored);
   EXPECT_EQ(StoredText("Kiwi"), "kiwi");  // the second copy's row is untouched
-  if (GetParam().saveAsNew) EXPECT_EQ(StoredText("Birne"), "neu");
+  if (GetParam().saveAsNew) {
+    EXPECT_EQ(StoredText("Birne"), "neu");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

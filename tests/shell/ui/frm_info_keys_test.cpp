@@ -221,7 +221,9 @@ TEST_F(FrmInfoKeysTest, ThePageAsItLooks) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   const QString png = qEnvironmentVariable("VIRELO_SHOT_DIR");
-  if (!png.isEmpty()) EXPECT_TRUE(dialog.grab().save(png + "/frm_info_ebay_zugang.png"));
+  if (!png.isEmpty()) {
+    EXPECT_TRUE(dialog.grab().save(png + "/frm_info_ebay_zugang.png"));
+  }
   // Every text whole: the labels fit their controls.
   for (const QLabel* label : dialog.findChildren<QLabel*>()) {
     if (!label->isVisibleTo(&dialog) || label->wordWrap()) continue;
