@@ -1,0 +1,50 @@
+#include "data/watch_budget_check.h"
+
+#include <QLocale>
+
+#include "data/database.h"
+#include "data/live_query.h"
+#include "data/search_record.h"
+#include "data/watch_options.h"
+#include "search/typo_variants.h"
+
+qsizetype WatchKeywordsLength(TSearchApi api) {
+  return api == TSearchApi::Browse ? kBrowseKeywordsLength : kFindingKeywordsLength;
+}
+
+QList<std::pair<TWatchedSearch, TSearchMask>> WatchedMasks(TDatabase& db, const QString& onlyName) {
+  TWatchStore store(db);
+  TLiveQuery searches(db);
+  searches.SQL = QStringLiteral("SELECT * FROM Searches");
+  searches.Open();
+  QList<std::pair<TWatchedSearch, TSearchMask>> masks;
+  for (const TWatchedSearch& search : store.WatchedSearches()) {
+    if (!onlyName.isEmpty() && search.Txt != onlyName) continue;
+    TSearchMask mask;
+    if (LoadSearchFromRecord(searches, search.Id, mask, QLocale())) masks.append({search, mask});
+  }
+  return masks;
+}
+
+TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchApi api,
+                                   const QList<std::pair<TWatchedSearch, TSearchMask>>& adding) {
+  QList<int> requests;
+  QStringList counted;
+  for (const auto& [search, mask] : adding + WatchedMasks(db)) {
+    if (!search.Id.isEmpty() && counted.contains(search.Id)) continue;
+    counted.append(search.Id);
+    requests.append(WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
+  }
+  return WatchBudget(requests, intervalMinutes);
+}
+
+QString WatchRefusal(TLiveQuery& qrySearches, const QString& iniFileName) {
+  const TWatchedSearch search{qrySearches.Value(QStringLiteral("Id")).toString(),
+                              qrySearches.Value(QStringLiteral("Txt")).toString()};
+  TSearchMask mask;
+  if (!LoadSearchFromRecord(qrySearches, search.Id, mask)) return {};
+  const TkivIniFile ini(iniFileName);
+  return WatchedSearchesBudget(qrySearches.Database(), ReadWatchOptions(ini).IntervalMinutes, ReadSearchApi(ini),
+                               {{search, mask}})
+      .Refusal;
+}
