@@ -73,10 +73,11 @@ void TDMDB::ReorgDB() { ::ReorgDB(Database, FPresenter); }
 
 void TDMDB::OpenSearches() { QrySearches.Open(); }
 
-void TDMDB::StartDatabase(const QString& folder) {
+bool TDMDB::StartDatabase(const QString& folder) {
   auto shown = [this](const QString& headline, const TDatabaseError& error) {
     FPresenter.Show({TTaskKind::Error, headline, error.Message()});
   };
+  bool ok = true;
   try {
     OpenDatabase(folder);
   } catch (const TDatabaseError& error) {
@@ -84,6 +85,7 @@ void TDMDB::StartDatabase(const QString& folder) {
           TDatabaseError(error.Message() + QStringLiteral("\n\n") + kSearchesNotSavedText));
     // The saved searches of this run live in memory, so that the program still works.
     Database.Open(TDatabase::InMemoryName());
+    ok = false;
   }
   if (const TDamagedDatabase& damaged = Database.Damaged(); !damaged.FileName.isEmpty()) {
     FPresenter.Show({TTaskKind::Error, QStringLiteral("Die Datenbank ist beschädigt"),
@@ -95,19 +97,22 @@ void TDMDB::StartDatabase(const QString& folder) {
     CheckAndCreateTables();
   } catch (const TDatabaseError& error) {
     shown(QStringLiteral("Die Tabelle der gespeicherten Suchen kann nicht angelegt werden"), error);
-    return;
+    return false;
   }
   try {
     ReorgDB();
   } catch (const TDatabaseError& error) {
     shown(QStringLiteral("Die Datenbankaktualisierung ist fehlgeschlagen"),
           TDatabaseError(error.Message() + QStringLiteral("\n\nDie Tabelle »Searches« ist unverändert erhalten.")));
+    ok = false;
   }
   try {
     OpenSearches();
   } catch (const TDatabaseError& error) {
     shown(QStringLiteral("Die gespeicherten Suchen können nicht geöffnet werden"), error);
+    ok = false;
   }
+  return ok;
 }
 
 void TDMDB::QrySearchesNewRecord(TLiveQuery& dataSet) {

@@ -65,8 +65,10 @@ class TDMDB {
   void OpenSearches();
   // All four on the data folder (or `folder`): a damaged database file is kept under a new name
   // and replaced by a new one, a failure is shown as a German error message and start-up goes on
-  // (without a readable file the saved searches live in memory for this run).
-  void StartDatabase(const QString& folder = DataFolder());
+  // (without a readable file the saved searches live in memory for this run). True when every
+  // step succeeded on the file: a program without a window, whose work would be lost in memory,
+  // stops after the first message.
+  bool StartDatabase(const QString& folder = DataFolder());
   // The data folder was not usable: saved searches last only until the program ends.
   bool SearchesInMemory() const { return Database.InMemory(); }
   void QrySearchesNewRecord(TLiveQuery& dataSet);

@@ -38,11 +38,18 @@ int WatchUsage() {
 
 void PrintLine(const QString& text) { std::printf("%s\n", qPrintable(text)); }
 
-// The data module with its database opened; messages go to standard error.
+// The database could not be opened, created or read: its message is on standard error already.
+struct TDatabaseUnusable {};
+
+// The data module with its database opened; messages go to standard error. A database that is not
+// usable as a file ends the command after its first message: a watched search kept in memory
+// would be lost when the command ends.
 struct TCliData {
   TCliPresenter Presenter{stderr, stderr, false};
   TDMDB DM{Presenter};
-  TCliData() { DM.StartDatabase(); }
+  TCliData() {
+    if (!DM.StartDatabase()) throw TDatabaseUnusable();
+  }
 };
 
 TSearchApi StoredApi() { return ReadSearchApi(TkivIniFile(IniFileName())); }
@@ -188,6 +195,8 @@ int RunWatchCommand(const QStringList& args) {
     return RunAgent(args);
   } catch (const TDatabaseError& e) {
     std::fprintf(stderr, "virelo-cli watch: %s\n", qPrintable(e.Message()));
+    return kExitFailure;
+  } catch (const TDatabaseUnusable&) {
     return kExitFailure;
   }
 }

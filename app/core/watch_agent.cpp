@@ -7,20 +7,6 @@
 #include "data/live_query.h"
 #include "data/search_record.h"
 
-QList<std::pair<TWatchedSearch, TSearchMask>> WatchedMasks(TDatabase& db, const QString& onlyName) {
-  TWatchStore store(db);
-  TLiveQuery searches(db);
-  searches.SQL = QStringLiteral("SELECT * FROM Searches");
-  searches.Open();
-  QList<std::pair<TWatchedSearch, TSearchMask>> masks;
-  for (const TWatchedSearch& search : store.WatchedSearches()) {
-    if (!onlyName.isEmpty() && search.Txt != onlyName) continue;
-    TSearchMask mask;
-    if (LoadSearchFromRecord(searches, search.Id, mask, QLocale())) masks.append({search, mask});
-  }
-  return masks;
-}
-
 TWatchAgent::TWatchAgent(TDatabase& db, const TCategoryLookup& categories, TWatchSettings settings)
     : FDb(db), FStore(db), FCategories(categories), FSettings(std::move(settings)) {}
 
@@ -79,16 +65,4 @@ void TWatchAgent::Abort() {
   FWaiting.clear();
   for (auto& job : FJobs)
     if (job->Running()) job->Abort();
-}
-
-TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchApi api,
-                                   const QList<std::pair<TWatchedSearch, TSearchMask>>& adding) {
-  QList<int> requests;
-  QStringList counted;
-  for (const auto& [search, mask] : adding + WatchedMasks(db)) {
-    if (!search.Id.isEmpty() && counted.contains(search.Id)) continue;
-    counted.append(search.Id);
-    requests.append(WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
-  }
-  return WatchBudget(requests, intervalMinutes);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/core/watch_job.h"
+#include "data/watch_budget_check.h"
 #include "search/watch_budget.h"
 
 class TDatabase;
@@ -62,11 +63,3 @@ class TWatchAgent {
   bool FRunning = false;
   TWatchRunSummary FSummary;
 };
-
-// The masks of the watched searches, read from Searches; a search without a row is left out.
-QList<std::pair<TWatchedSearch, TSearchMask>> WatchedMasks(TDatabase& db, const QString& onlyName = QString());
-
-// The budget of the watched searches at `intervalMinutes`, with `adding` watched as well (a search
-// about to become watched; one already watched is not counted twice).
-TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchApi api,
-                                   const QList<std::pair<TWatchedSearch, TSearchMask>>& adding = {});

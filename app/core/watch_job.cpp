@@ -31,10 +31,6 @@ QString OneLine(QString text) { return text.replace(QStringLiteral("\n\n"), QStr
 
 }  // namespace
 
-qsizetype WatchKeywordsLength(TSearchApi api) {
-  return api == TSearchApi::Browse ? kBrowseKeywordsLength : kFindingKeywordsLength;
-}
-
 bool HasWatchKeys(const TeBaySession& session, TSearchApi api) {
   if (api == TSearchApi::Browse) return !session.AppID().empty() && !session.CertID().empty();
   return !session.AppID().empty();

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "search/result_ingestion.h"
+#include "data/watch_budget_check.h"
 #include "data/watch_store.h"
 #include "ebaykit/ebay_browse.h"
 #include "ebaykit/ebay_finding.h"
@@ -90,10 +91,6 @@ class TWatchJob {
 // The row as the seen-table keeps it; `siteDomain` ("ebay.de") makes the listing's address.
 TSeenListing SeenListingOf(const QString& searchId, const TResultRow& row, const QString& siteDomain,
                            const QDateTime& now);
-
-// The longest keyword expression one request of `api` carries; a typo search whose variants are
-// longer is sent in several requests.
-qsizetype WatchKeywordsLength(TSearchApi api);
 
 // The keys a search over `api` needs: Browse the application and certificate key, Finding the
 // application key.

@@ -15,6 +15,7 @@
 #include "widgets/grid/grid_view.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
+#include "data/watch_budget_check.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
 #include "shell/ui/application_error.h"
@@ -42,7 +43,8 @@ TGridColumns SearchColumns() {
   txt.Editable = true;
   return {txt, Column("ViewSearchText", "SearchText", QStringLiteral("Suchbegriff(e)"), 165),
           Column("ViewCategoryText", "CategoryText", QStringLiteral("Kategorie"), 135),
-          Column("ViewDatum", "Datum", QStringLiteral("Datum"), 130, TGridKind::DateTime)};
+          Column("ViewDatum", "Datum", QStringLiteral("Datum"), 140, TGridKind::DateTime),
+          Column("ViewWatch", "Watch", QStringLiteral("Beobachten"), 85, TGridKind::YesNo)};
 }
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
@@ -63,7 +65,7 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
     : QDialog(parent), FQrySearches(qrySearches) {
   setObjectName(QStringLiteral("FrmSaveSearches"));
   setMinimumSize(655, 300);
-  resize(760, 420);
+  resize(870, 420);
   setSizeGripEnabled(true);
 
   BtnOK = Button(QStringLiteral("Laden && Suchen"), "BtnOK", this);
@@ -118,7 +120,10 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
   connect(RadSaveExisting, &QRadioButton::clicked, this, &TFrmSaveSearches::RadSaveNewClick);
   connect(EdtTxt, &QLineEdit::textChanged, this, &TFrmSaveSearches::RadSaveNewClick);
   connect(View, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-    if (index.isValid()) ViewCellClick();
+    if (!index.isValid()) return;
+    ViewCellClick();
+    if (View->GridModel()->Columns()[static_cast<size_t>(index.column())].Name == QLatin1String("ViewWatch"))
+      ViewWatchClick(View->GridModel()->SourceRow(index));
   });
   connect(View, &TGridView::CellDblClick, this, &TFrmSaveSearches::ViewCellDblClick);
   connect(View, &TGridView::FocusedRecordChanged, this, &TFrmSaveSearches::ViewFocusedRecordChanged);
@@ -243,6 +248,29 @@ void TFrmSaveSearches::GridRebuilt() {
   LineUpRows();
   FRebuilding = false;
   RadSaveNewClick();
+}
+
+// A click into "Beobachten" marks the saved search watched, or no longer; a search that would
+// pass the daily call budget is refused with an interval that suffices.
+void TFrmSaveSearches::ViewWatchClick(int sourceRow) {
+  if (sourceRow < 0 || sourceRow >= FQrySearches.RecordCount()) return;
+  try {
+    FQrySearches.SetRecNo(sourceRow);
+    const bool watched = FQrySearches.Value(QStringLiteral("Watch")).toBool();
+    if (!watched) {
+      const QString refusal = WatchRefusal(FQrySearches, IniFileName());
+      if (!refusal.isEmpty()) {
+        TaskDialog::Show(this, {TTaskKind::Warning, QStringLiteral("Zu viele Abrufe am Tag"), refusal});
+        return;
+      }
+    }
+    FQrySearches.Edit();
+    FQrySearches.SetValue(QStringLiteral("Watch"), !watched);
+    FQrySearches.Post();
+  } catch (const TDatabaseError& error) {
+    FQrySearches.Cancel();
+    TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("Die Beobachtung kann nicht geändert werden"), error.Message()});
+  }
 }
 
 void TFrmSaveSearches::ShowEditError(const QString& message, bool recordGone) {

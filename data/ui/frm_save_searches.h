@@ -5,7 +5,8 @@
 // delete, a sort, a filter or any other rebuild of the grid the two are lined up again, and only
 // a move of the focus by the user selects overwriting. The rows are read anew from the file when
 // the dialog opens (a second copy of the program may have changed them). Names can be changed in
-// place and saved searches deleted; both take effect at once.
+// place and saved searches deleted; both take effect at once. The column "Beobachten" marks a saved
+// search for the search agent (within the daily call budget).
 #pragma once
 
 #include <QDialog>
@@ -56,6 +57,7 @@ class TFrmSaveSearches : public QDialog {
   void BtnDeleteClick();
   void ViewCellClick();
   void ViewCellDblClick();
+  void ViewWatchClick(int sourceRow);
   void ViewFocusedRecordChanged(int sourceRow);
   void GridRebuilt();
   void LineUpRows();

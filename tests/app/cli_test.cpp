@@ -177,4 +177,18 @@ TEST_F(CliFixture, WatchExitsThreeWhenEbayFailsForEveryWatchedSearch) {
   EXPECT_EQ(Run({"watch", "--once"}).ExitCode, 0);
 }
 
+// A database that cannot be opened as a file ends every watch command after its one message: a
+// watched search kept in memory would be gone when the command ends.
+TEST_F(CliFixture, WatchStopsAfterTheDatabaseCannotBeOpened) {
+  ASSERT_TRUE(QDir(Config.path()).mkpath("Virelo/Virelo.db"));  // a folder where the file belongs
+  for (const QStringList& args : {QStringList{"watch", "add", "Alles", "--keywords", "-zzqxj"}, QStringList{"watch", "list"},
+                                  QStringList{"watch", "--once"}}) {
+    const TCliRun run = Run(args);
+    EXPECT_EQ(run.ExitCode, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.contains("Die Datenbank kann nicht geöffnet werden")) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains("Abfrage")) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "widgets/grid/grid_view.h"
 #include "data/dm_database.h"
 #include "data/search_record.h"
+#include "data/watch_store.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/ui/task_dialog.h"
 
@@ -625,6 +626,56 @@ TEST_F(SecondCopy, RenamingARowItDeletedSaysSoAndDropsTheRow) {
             "Der Datensatz ist nicht mehr in der Datenbank. Er wurde inzwischen gelöscht, vielleicht von einem "
             "zweiten laufenden Virelo.");
   EXPECT_EQ(StoredNames(), QStringList({"Apfel", "Kiwi", "Mango", "Zebra"}));
+}
+
+// The check column "Beobachten": a click marks a saved search for the search agent and a second
+// click unmarks it; a search that would pass 80 % of eBay's daily calls is refused.
+TEST_F(SaveSearchesDialog, TheWatchColumnMarksSavedSearchesWithinTheDailyCallBudget) {
+  TkivIniFile(IniFileName()).WriteInteger("Options", "EdtWatchInterval", 15);
+  StoreFruits();
+  for (int i = 0; i < 13; ++i) TWatchStore(dm.Database).SetWatched(Store(QStringLiteral("Z%1").arg(i, 2, 10, QChar('0')), "x"), true);
+  dm.QrySearches.Refresh();
+  auto watched = [&](const QString& name) {
+    QSqlQuery q(dm.Database.Connection());
+    q.prepare("SELECT Watch FROM Searches WHERE Txt = ?");
+    q.addBindValue(name);
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+  };
+  TScriptedTaskDialogs dialogs;
+  TFrmSaveSearches dialog(dm.QrySearches);
+  dialog.SetDialogMode(TDialogMode::dmLoad);
+  dialog.show();
+  TGridView& view = View(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  // Clicks apart by more than a double click's interval: a double click loads the row.
+  auto clickWatch = [&](int row) {
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(row, 4)).center(),
+                      QApplication::doubleClickInterval() + 50);
+    QApplication::processEvents();
+  };
+  EXPECT_EQ(view.model()->headerData(4, Qt::Horizontal).toString(), "Beobachten");
+  ASSERT_EQ(ShownNames(dialog).mid(0, 2), QStringList({"Apfel", "Birne"}));
+
+  clickWatch(0);
+  EXPECT_TRUE(watched("Apfel"));
+  clickWatch(0);
+  EXPECT_FALSE(watched("Apfel"));
+  clickWatch(0);  // 14 watched: 1,344 calls a day at 15 minutes
+  EXPECT_TRUE(watched("Apfel"));
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+
+  if (!qEnvironmentVariableIsEmpty("VIRELO_SHOT_DIR"))
+    dialog.grab().save(qEnvironmentVariable("VIRELO_SHOT_DIR") + "/save-searches-watch.png");
+
+  TkivIniFile(IniFileName()).WriteInteger("Options", "EdtWatchInterval", 5);
+  clickWatch(1);  // a 15th at 5 minutes: 4,320 calls a day
+  EXPECT_FALSE(watched("Birne"));
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].Kind, TTaskKind::Warning);
+  EXPECT_EQ(dialogs.Messages()[0].Headline, "Zu viele Abrufe am Tag");
+  EXPECT_TRUE(dialogs.Messages()[0].Text.startsWith("Die beobachteten Suchen brauchen bei einem Abstand von 5 Minuten 4.320 Abrufe am Tag."));
+  EXPECT_TRUE(dialogs.Messages()[0].Text.endsWith("Wählen Sie einen Abstand von mindestens 6 Minuten."));
+  dialog.reject();
 }
 
 // -- Saved searches in memory only ---------------------------------------------------------------------
