@@ -233,17 +233,20 @@ void TeBay::Completion(bool outcome) {
   if (outcome && FOnSuccess) FOnSuccess(*this);
 }
 
-void TeBay::Abort() {
-  if (Busy() && !FAbort) {
-    FAbort = true;
-    std::lock_guard lock(FLayerLock);
-    if (FHTTPLayer) {
-      try {
-        FHTTPLayer->Abort();
-      } catch (...) {
-      }
+void TeBay::RequestAbort() {
+  if (!Busy() || FAbort) return;
+  FAbort = true;
+  std::lock_guard lock(FLayerLock);
+  if (FHTTPLayer) {
+    try {
+      FHTTPLayer->Abort();
+    } catch (...) {
     }
   }
+}
+
+void TeBay::Abort() {
+  RequestAbort();
   if (!FQueue) return;  // no worker was ever started
   while (Busy() && FAbort) {
     if (FQueue->IsOwnerThread()) FQueue->Drain(this);

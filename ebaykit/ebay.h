@@ -64,6 +64,9 @@ class TeBay {
   // Requests the end of the running call and waits until it has ended and its completion was
   // delivered (so OnError of the aborted call has run when Abort returns in the owning thread).
   void Abort();
+  // Requests the end of the running call and returns at once: several components stop side by
+  // side when each is asked first and waited for (Abort) afterwards.
+  void RequestAbort();
   // Empties the captures and the transport's bodies and destroys the request and response objects.
   void Clear();
 

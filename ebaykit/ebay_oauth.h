@@ -40,6 +40,9 @@ class TeBayApplicationToken {
   void Store(std::string token, std::chrono::seconds expiresIn);
   // Forgets the token, e.g. after a service refused it.
   void Invalidate();
+  // Held while one of several users of the token fetches it, so that the others wait for it
+  // instead of asking the token service as well.
+  std::unique_lock<std::mutex> LockForFetch() { return std::unique_lock(FFetchLock); }
 
   // Asks the token service (the session's IdentityUrl) for a new token through `layer`, with the
   // settings' compression, time-out and retries, and keeps it. On failure `err` says why: the
@@ -56,6 +59,7 @@ class TeBayApplicationToken {
  private:
   TClock FClock;
   mutable std::mutex FLock;
+  std::mutex FFetchLock;
   std::string FToken;
   TTimePoint FExpires{};
 };

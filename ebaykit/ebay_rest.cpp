@@ -47,6 +47,10 @@ bool TeBayRestService::IsSessionValid() {
 bool TeBayRestService::EnsureToken(std::string& token) {
   token = FToken->Current();
   if (!token.empty()) return true;
+  // Components sharing the token fetch it one at a time: the others then find it kept.
+  std::unique_lock fetching = FToken->LockForFetch();
+  token = FToken->Current();
+  if (!token.empty() || FAbort) return !token.empty();
   ++FTokenRequests;
   if (!FToken->Fetch(HTTPLayer(), *Session(), *HTTP(), FErr, &FAbort) || FAbort) return false;
   token = FToken->Current();

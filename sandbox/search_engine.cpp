@@ -92,6 +92,12 @@ SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const Categ
   }
   std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
   if (request.NewestFirst) SortListings(matches, listings, ResultOrder::NewlyListed);
+  return PageOfMatches(listings, matches, request);
+}
+
+SearchOutcome PageOfMatches(const MarketplaceListings& listings, const std::vector<uint32_t>& matches,
+                            const SearchRequest& request) {
+  SearchOutcome outcome;
   outcome.Page = SelectPage(matches.size(), request.EntriesPerPage, request.PageNumber);
   for (size_t k = 0; k < outcome.Page.Count; ++k)
     outcome.Items.push_back(&listings.Listings()[matches[outcome.Page.First + k]]);

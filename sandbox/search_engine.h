@@ -34,6 +34,10 @@ std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
     const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
     UtcMillis now, const ListingCondition& also = {});
 
+// The page the request asks for of matches found before.
+SearchOutcome PageOfMatches(const MarketplaceListings& listings, const std::vector<uint32_t>& matches,
+                            const SearchRequest& request);
+
 // The matching listings as findItemsAdvanced pages them.
 SearchOutcome FindItemsAdvanced(const MarketplaceListings& listings, const CategoryTree& tree,
                                 const SearchRequest& request, UtcMillis now);

@@ -17,6 +17,7 @@
 #include "search/typo_variants.h"
 #include "search_options.h"
 #include "shell/kiv_ini_files.h"
+#include "shell/parallel_requests.h"
 #include "shell/project_globals.h"
 
 namespace {
@@ -69,6 +70,8 @@ int RunSearchCommand(const QStringList& args) {
                      });
   run.GlobalExclusions = ReadExclusionList(*options);
   run.Api = options->Api ? *options->Api : ReadSearchApi(TkivIniFile(IniFileName()));
+  run.ParallelRequests =
+      options->ParallelRequests ? *options->ParallelRequests : ReadParallelRequests(TkivIniFile(IniFileName()));
 
   gInterrupted = false;
   std::signal(SIGINT, OnInterrupt);
@@ -85,7 +88,7 @@ int RunSearchCommand(const QStringList& args) {
   if (validationFailed) return kExitValidation;
   WriteResultTsv(stdout, dm.QryResults);
   if (cancelled) return kExitCancelled;
-  const int16_t kind = run.Component().Error().EType;
+  const int16_t kind = run.ErrorKind();
   return kind == xekNone || kind == xekServiceWarning ? kExitOk : kExitEbayError;
 }
 

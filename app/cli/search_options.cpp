@@ -6,6 +6,7 @@
 
 #include "search/countries.h"
 #include "search/marketplaces.h"
+#include "shell/parallel_requests.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ const std::map<QString, TValueSetter>& Values() {
          o.Api = v == QLatin1String("browse") ? TSearchApi::Browse : TSearchApi::Finding;
          return true;
        }},
+      {"--parallel", [](TSearchOptions& o, const QString& v) {
+         int parallel = 0;
+         if (!ToInt(v, 1, kMaxParallelRequests, parallel)) return false;
+         o.ParallelRequests = parallel;
+         return true;
+       }},
       {"--exclude-list", [](TSearchOptions& o, const QString& v) {
          o.ExcludeListFile = v;
          return true;
@@ -134,5 +141,5 @@ QString SearchUsage() {
       "         [--country N] [--postal-code TEXT] [--max-distance TEXT] [--seller TEXT]\n"
       "         [--exclude-seller TEXT] [--seller-type N] [--top-rated] [--feedback-min TEXT]\n"
       "         [--min-qty TEXT] [--max-qty TEXT] [--free-shipping] [--paypal] [--pickup] [--best-offer]\n"
-      "         [--exclude-list FILE] [--api finding|browse] [--yes | --no]\n");
+      "         [--exclude-list FILE] [--api finding|browse] [--parallel N] [--yes | --no]\n");
 }

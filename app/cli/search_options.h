@@ -13,6 +13,7 @@ struct TSearchOptions {
   std::optional<QString> ExcludeListFile;  // default: the settings' global exclusion list
   bool Answer = false;                      // --yes / --no
   std::optional<TSearchApi> Api;            // --api finding|browse; default: the settings' SearchApi
+  std::optional<int> ParallelRequests;      // --parallel N (1-10); default: the settings' ParallelRequests
 };
 
 // Nothing on a usage error; `error` then says what was wrong.

@@ -1,7 +1,9 @@
 #include "app/core/search_run.h"
 
+#include <algorithm>
 #include <ctime>
 
+#include "data/ebay_error_messages.h"
 #include "platform/heap_tuning.h"
 #include "platform/timezone.h"
 #include "search/browse_refusals.h"
@@ -10,16 +12,21 @@
 #include "search/request_builder.h"
 #include "search/result_ingestion.h"
 #include "search/search_validation.h"
+#include "search/typo_variants.h"
 
 namespace {
 
-constexpr int kHighestPage = 100;
+constexpr int kHighestFindingPage = 100;
+constexpr int kFindingPageSize = 100;
+constexpr qint64 kMostListings = 10000;
 
 platform::TDateTime NowLocal() {
   return platform::IncMilliSecond(platform::NowUTC(), -static_cast<int64_t>(platform::CurrentTimeZoneBias()) * 60000);
 }
 
 int IntOr(const TXWSDLInt* value, int fallback) { return value->IsNull() ? fallback : value->Value(); }
+
+qint64 CeilDiv(qint64 a, qint64 b) { return (a + b - 1) / b; }
 
 // A top-level category of the cached tree.
 bool IsTopLevelCategory(const TCategoryTable& categories, int categoryId) {
@@ -31,7 +38,20 @@ bool IsTopLevelCategory(const TCategoryTable& categories, int categoryId) {
 }  // namespace
 
 TSearchRun::TSearchRun(TDMDB& dm, THooks hooks, QLocale locale)
-    : FDM(dm), FHooks(std::move(hooks)), FLocale(std::move(locale)) {}
+    : FDM(dm), FHooks(std::move(hooks)), FLocale(std::move(locale)), FComponents(dm) {}
+
+TSearchRun::~TSearchRun() {
+  // The extra components go with this object: no call of theirs may still be running then, and
+  // the data module's own components get their own error handlers back.
+  AbortCalls([](TPageKey) { return true; });
+  for (TeBay* component : {static_cast<TeBay*>(&FDM.eBayFinding), static_cast<TeBay*>(&FDM.eBayBrowse)})
+    if (component->Busy()) component->Abort();
+  TDMDB* dm = &FDM;
+  FDM.eBayFinding.SetOnSuccess(nullptr);
+  FDM.eBayFinding.SetOnError([dm](TeBay& sender) { dm->eBayFindingError(sender); });
+  FDM.eBayBrowse.SetOnSuccess(nullptr);
+  FDM.eBayBrowse.SetOnError([dm](TeBay& sender) { dm->eBayBrowseError(sender); });
+}
 
 void TSearchRun::EnableControls(bool enable) {
   FRunning = !enable;
@@ -60,6 +80,7 @@ void TSearchRun::ActSearchExecute() {
   if (FHooks.UpdateHistory) FHooks.UpdateHistory(mask);
   EnableControls(false);
   FDM.QryResults.EmptyDatabase();
+  AbortCalls([](TPageKey) { return true; });
   for (TeBay* component : {static_cast<TeBay*>(&FDM.eBayFinding), static_cast<TeBay*>(&FDM.eBayBrowse)})
     if (component->Busy()) component->Abort();
 
@@ -67,66 +88,251 @@ void TSearchRun::ActSearchExecute() {
   FDM.eBaySession.SetGlobalID(MarketplaceGlobalId(mask.Plattform).toStdString());
   FDM.OnEbayError = [this](TeBay&) { AfterEbayError(); };
   FPlattform = MarketplaceSiteSuffix(mask.Plattform);
-  FProgress = 0;
   FRunningApi = Api;
-  if (Api == TSearchApi::Browse) StartBrowse(mask, context);
-  else StartFinding(mask, context);
+  FErrorKind = xekNone;
+  StartRequests(mask, context);
 }
 
-void TSearchRun::StartFinding(const TSearchMask& mask, const TRequestContext& context) {
-  TeBayFinding& finding = FDM.eBayFinding;
-  BuildFindItemsAdvancedRequest(mask, context, *finding.findItemsAdvanced().Request());
-  finding.SetOnSuccess([this](TeBay&) { FindItemsAdvancedSuccess(); });
+// One request per typo expression (or one with the mask's keywords); their first pages first.
+void TSearchRun::StartRequests(const TSearchMask& mask, const TRequestContext& context) {
+  FMask = mask;
+  FContext = context;
+  FRequests.clear();
+  FTypoVariants = 0;
+  FPending.clear();
+  FArrived.clear();
+  FFirstPages = true;
+  FNext = {};
+  FFull = false;
+  FFailedAt.reset();
+  FFailedComponent = nullptr;
+  FUnreadable.clear();
+  FPagesRead = 0;
+  const bool browse = FRunningApi == TSearchApi::Browse;
+  if (mask.Tippfehler && !mask.SearchText.isEmpty()) {
+    const QStringList variants = BuildTypoVariantList(mask.SearchText);
+    const QStringList expressions =
+        SplitTypoExpressions(variants, browse ? kBrowseKeywordsLength : kFindingKeywordsLength);
+    for (const QString& expression : expressions) {
+      FRequests.push_back({expression});
+      FTypoVariants += static_cast<int>(expression.count(QStringLiteral(", "))) + 1;
+    }
+  }
+  if (FRequests.empty()) FRequests.push_back({});
+  if (browse && !PrepareBrowse(mask, context)) return;
+
+  const std::vector<TeBay*> components = browse ? FComponents.Browse(std::max(1, ParallelRequests))
+                                                : FComponents.Finding(std::max(1, ParallelRequests));
+  FSlots.clear();
+  for (size_t i = 0; i < components.size(); ++i) {
+    // Set once per component: a retry starts the next search from inside a page's handler.
+    if (!FHandled.contains(components[i])) {
+      components[i]->SetOnSuccess([this, i](TeBay&) { PageSuccess(i); });
+      components[i]->SetOnError([this, i](TeBay&) { PageError(i); });
+      FHandled.insert(components[i]);
+    }
+    FSlots.push_back({components[i], std::nullopt});
+  }
+  for (int r = 0; r < static_cast<int>(FRequests.size()); ++r) FPending.push_back({r, 1});
   SetStatusText(QStringLiteral("Suche wird gestartet..."));
-  if (!finding.Start()) AfterEbayError();
+  StartFreeSlots();
 }
 
-void TSearchRun::StartBrowse(const TSearchMask& mask, const TRequestContext& context) {
-  TeBayBrowse& browse = FDM.eBayBrowse;
+bool TSearchRun::PrepareBrowse(const TSearchMask& mask, const TRequestContext& context) {
   if (const auto refusal = BrowseRefusal(mask, IsTopLevelCategory(FDM.QryCategories, mask.CategoryId))) {
     FDM.Presenter().Show({TTaskKind::Error, refusal->Headline, refusal->Text});
     if (FHooks.FocusControl) FHooks.FocusControl(refusal->FocusControl);
     EnableControls(true);
-    return;
+    return false;
   }
   TBrowseSearchPlan plan = BuildBrowseSearchPlan(mask, context);
   if (!plan.NotHonoured.isEmpty())
     FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("Nicht alle Sucheinstellungen werden berücksichtigt"),
                           BrowseNotHonouredText(plan.NotHonoured)});
-  browse.SearchRequest() = std::move(plan.Request);
+  FBrowseRequest = std::move(plan.Request);
   FBrowseRowFilter = plan.RowFilter;
-  browse.SetOnSuccess([this](TeBay&) { BrowseSearchSuccess(); });
-  SetStatusText(QStringLiteral("Suche wird gestartet..."));
-  if (!browse.Start()) AfterEbayError();
+  return true;
 }
 
-TeBay& TSearchRun::Component() {
-  if (FRunningApi == TSearchApi::Browse) return FDM.eBayBrowse;
-  return FDM.eBayFinding;
+void TSearchRun::StartFreeSlots() {
+  for (TSlot& slot : FSlots) {
+    if (slot.Job || slot.Component->Busy()) continue;
+    if (FPending.empty() || FFailedAt) return;
+    const TPageKey key = FPending.front();
+    FPending.pop_front();
+    if (!StartPage(slot, key)) return;
+  }
 }
 
-void TSearchRun::ActCancelExecute() {
-  if (Component().Busy()) Component().Abort();
-  SetStatusText(QStringLiteral("%1 Artikel gefunden (Suche abgebrochen)").arg(Count(FDM.QryResults.Count())));
-  EnableControls(true);
-  if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
+bool TSearchRun::StartPage(TSlot& slot, TPageKey key) {
+  const TRequestState& request = FRequests[key.Request];
+  if (FRunningApi == TSearchApi::Browse) {
+    auto& browse = static_cast<TeBayBrowse&>(*slot.Component);
+    TeBayBrowseSearchRequest& r = browse.SearchRequest();
+    r = FBrowseRequest;
+    if (!request.Keywords.isEmpty()) r.SetParam("q", request.Keywords.toStdString());
+    r.SetParam("offset", std::to_string(static_cast<qint64>(key.Page - 1) * kBrowsePageSize));
+  } else {
+    auto& finding = static_cast<TeBayFinding&>(*slot.Component);
+    TeBayF_FindItemsAdvancedRequest& r = *finding.findItemsAdvanced().Request();
+    BuildFindItemsAdvancedRequest(FMask, FContext, r);
+    if (!request.Keywords.isEmpty()) r.keywords()->SetValue(request.Keywords.toStdString());
+    r.paginationInput()->pageNumber()->SetValue(key.Page);
+  }
+  slot.Job = key;
+  if (slot.Component->Start()) return true;
+  slot.Job.reset();
+  PageFailed(key, nullptr, QString());
+  return false;
 }
 
-void TSearchRun::AfterEbayError() {
-  SetStatusText(QString());
-  EnableControls(true);
+std::optional<TSearchRun::TPageRows> TSearchRun::ReadFindingPage(TeBay& component, TPageKey key) {
+  auto& finding = static_cast<TeBayFinding&>(component);
+  const TeBayF_FindItemsAdvancedResponse& response = *finding.findItemsAdvanced().Response();
+  TPageRows page;
+  page.Total = IntOr(response.paginationOutput()->totalEntries(), 0);
+  page.TotalPages = IntOr(response.paginationOutput()->totalPages(), 0);
+  // A service that answers another page than the one asked for (or none) ends the request there.
+  page.Last = IntOr(response.paginationOutput()->pageNumber(), 1) != key.Page;
+  const TeBayF_SearchItem_Array* items = response.searchResult()->item();
+  // The page's count says how many items to read; never more than the page holds.
+  const int count = std::min(IntOr(response.searchResult()->count(), items->Count()), items->Count());
+  const platform::TDateTime now = NowLocal();
+  page.Rows.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const TeBayF_SearchItem* item = items->Get(i);
+    if (!item->itemId()->IsNull()) page.Rows.push_back(RowFromSearchItem(*item, FDM.CategoryLookup(), now));
+  }
+  return page;
 }
 
-void TSearchRun::FindItemsAdvancedSuccess() {
-  const TeBayF_FindItemsAdvancedResponse& response = *FDM.eBayFinding.findItemsAdvanced().Response();
-  const int requested = IntOr(FDM.eBayFinding.findItemsAdvanced().Request()->paginationInput()->pageNumber(), 1);
-  // Only the answer to the first request is a first page, whatever a later answer claims to be.
-  const bool firstPage = IntOr(response.paginationOutput()->pageNumber(), 0) < 2 && requested < 2;
-  if (firstPage && !FirstPage(IntOr(response.paginationOutput()->totalEntries(), 0),
-                              IntOr(response.paginationOutput()->totalPages(), 0) > 99))
+std::optional<TSearchRun::TPageRows> TSearchRun::ReadBrowsePageRows(TeBay& component, TPageKey, QString& error) {
+  auto& browse = static_cast<TeBayBrowse&>(component);
+  TBrowsePage read;
+  std::string problem;
+  if (!ReadBrowsePage(browse.ResponseBody(), FDM.CategoryLookup(), NowLocal(), platform::CurrentTimeZoneBias(), read,
+                      problem)) {
+    error = QString::fromStdString(problem);
+    return std::nullopt;
+  }
+  TPageRows page;
+  page.Total = read.Total;
+  // eBay's total is an estimate: a page that names no next one ends the request.
+  page.Last = read.Listings == 0 || !read.HasNext;
+  page.More = !page.Last;
+  page.Warnings = std::move(read.Warnings);
+  page.Rows.reserve(read.Rows.size());
+  for (TResultRow& row : read.Rows)
+    if (FBrowseRowFilter.Accepts(row)) page.Rows.push_back(std::move(row));
+  return page;
+}
+
+void TSearchRun::PageSuccess(size_t index) {
+  TSlot& slot = FSlots[index];
+  if (!slot.Job || !FRunning) return;
+  const TPageKey key = *slot.Job;
+  slot.Job.reset();
+  QString error;
+  std::optional<TPageRows> page = FRunningApi == TSearchApi::Browse ? ReadBrowsePageRows(*slot.Component, key, error)
+                                                                    : ReadFindingPage(*slot.Component, key);
+  if (!page) {
+    PageFailed(key, nullptr, error.isEmpty() ? QStringLiteral("?") : error);
     return;
-  IngestPage(response);
-  NextPageOrEnd(response);
+  }
+  FArrived.emplace(key, std::move(*page));
+  if (FFirstPages) {
+    if (static_cast<int>(FArrived.size()) == static_cast<int>(FRequests.size())) FirstPagesRead();
+    else StartFreeSlots();
+    return;
+  }
+  IngestReadyPages();
+}
+
+void TSearchRun::PageError(size_t index) {
+  TSlot& slot = FSlots[index];
+  if (!slot.Job) return;
+  const TPageKey key = *slot.Job;
+  slot.Job.reset();
+  if (!FRunning || slot.Component->Error().EType == xekAborted) return;
+  PageFailed(key, slot.Component, QString());
+}
+
+// The error of one page stops the calls for later pages; the pages before it are still read, so
+// the search keeps what a one-at-a-time run would have read. Then the error is shown, once.
+void TSearchRun::PageFailed(TPageKey key, TeBay* component, const QString& unreadable) {
+  if (FFailedAt && *FFailedAt < key) return;
+  FFailedAt = key;
+  FFailedComponent = component;
+  FUnreadable = unreadable;
+  FPending.clear();
+  if (FFirstPages) {
+    // Nothing is read before every first page is in: the search ends with the error now.
+    AbortCalls([](TPageKey) { return true; });
+    EndWithError();
+    return;
+  }
+  AbortCalls([key](TPageKey running) { return key < running; });
+  for (auto it = FArrived.begin(); it != FArrived.end();) it = key < it->first ? FArrived.erase(it) : std::next(it);
+  IngestReadyPages();
+}
+
+void TSearchRun::AbortCalls(const std::function<bool(TPageKey)>& which) {
+  std::vector<TeBay*> aborted;
+  for (TSlot& slot : FSlots) {
+    if (!slot.Job || !which(*slot.Job)) continue;
+    slot.Job.reset();
+    slot.Component->RequestAbort();
+    aborted.push_back(slot.Component);
+  }
+  // All were asked to stop before the first is waited for: they end side by side.
+  for (TeBay* component : aborted) component->Abort();
+}
+
+void TSearchRun::FirstPagesRead() {
+  FFirstPages = false;
+  qint64 total = 0;
+  for (int r = 0; r < static_cast<int>(FRequests.size()); ++r) {
+    const TPageRows& first = FArrived.at({r, 1});
+    TRequestState& request = FRequests[r];
+    request.Total = first.Total;
+    total += first.Total;
+    if (FRunningApi == TSearchApi::Browse) {
+      // eBay lets a search read 10,000 listings at most: offset + limit never passes that.
+      const qint64 pages = std::min<qint64>(CeilDiv(first.Total, kBrowsePageSize), kBrowseMaxListings / kBrowsePageSize);
+      request.Pages = first.Last ? 1 : static_cast<int>(std::max<qint64>(1, pages));
+    } else {
+      request.Pages = first.Last ? 1 : std::clamp(first.TotalPages, 1, kHighestFindingPage);
+    }
+  }
+  ShowBrowseWarnings();
+  const bool tooMany = FRunningApi == TSearchApi::Browse ? total > kMostListings
+                                                         : CeilDiv(total, kFindingPageSize) > 99;
+  if (!FirstPage(total, tooMany)) {
+    if (!FRunning) FArrived.clear();  // (a retry has started a search of its own)
+    return;
+  }
+  if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(PagesPlanned());
+  for (int r = 0; r < static_cast<int>(FRequests.size()); ++r)
+    for (int p = 2; p <= FRequests[r].Pages; ++p) FPending.push_back({r, p});
+  IngestReadyPages();
+}
+
+// eBay's warnings of the first pages, answered all the same: one message per search.
+void TSearchRun::ShowBrowseWarnings() {
+  std::vector<TBrowseWarning> warnings;
+  for (int r = 0; r < static_cast<int>(FRequests.size()); ++r) {
+    const std::vector<TBrowseWarning>& page = FArrived.at({r, 1}).Warnings;
+    warnings.insert(warnings.end(), page.begin(), page.end());
+  }
+  if (!warnings.empty())
+    FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("eBay hat nicht alle Sucheinstellungen angewandt"),
+                          BrowseWarningsText(warnings)});
+}
+
+int TSearchRun::PagesPlanned() const {
+  int pages = 0;
+  for (const TRequestState& request : FRequests) pages += request.Pages;
+  return pages;
 }
 
 bool TSearchRun::AskAndRetry(const TSearchMask& retried) {
@@ -157,9 +363,7 @@ bool TSearchRun::FirstPage(qint64 totalEntries, bool tooMany) {
     EnableControls(true);
     return false;
   }
-  if (!tooMany) {
-    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(static_cast<int>(totalEntries));
-  } else {
+  if (tooMany) {
     const QString text = QStringLiteral(
         "Für Ihre Sucheinstellungen wurde eine sehr hohe Anzahl an Artikeln (%1 inkl. Dubletten) ermittelt. "
         "Diese liegt oberhalb der von eBay erlaubten Menge (10.000 inkl. Dubletten).\nEin Abruf der Artikel "
@@ -169,99 +373,115 @@ bool TSearchRun::FirstPage(qint64 totalEntries, bool tooMany) {
       EnableControls(true);
       return false;
     }
-    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(10000);
   }
   SetStatusText(QStringLiteral("Artikel werden abgerufen..."));
   return true;
 }
 
-void TSearchRun::IngestPage(const TeBayF_FindItemsAdvancedResponse& response) {
-  const TeBayF_SearchItem_Array* items = response.searchResult()->item();
-  // The page's count says how many items to read; never more than the page holds.
-  const int count = std::min(IntOr(response.searchResult()->count(), items->Count()), items->Count());
-  const platform::TDateTime now = NowLocal();
-  for (int i = 0; i < count; ++i) {
-    ++FProgress;
-    if (FHooks.SetProgress)
-      FHooks.SetProgress(FProgress, FProgress % 10 == 0
-                                        ? QStringLiteral("Eingelesene Artikel: %1").arg(Count(FDM.QryResults.Count()))
-                                        : QString());
-    const TeBayF_SearchItem* item = items->Get(i);
-    if (item->itemId()->IsNull() || FDM.QryResults.Contains(item->itemId()->Value())) continue;
-    FDM.QryResults.Insert(RowFromSearchItem(*item, FDM.CategoryLookup(), now));
+// Ingests the pages that are next in reading order, then keeps the calls busy or ends the search.
+void TSearchRun::IngestReadyPages() {
+  while (FRunning) {
+    if (FFailedAt && !(FNext < *FFailedAt)) {
+      EndWithError();
+      return;
+    }
+    if (FFull || FNext.Request >= static_cast<int>(FRequests.size())) {
+      AbortCalls([](TPageKey) { return true; });
+      EndSearch();
+      return;
+    }
+    const auto arrived = FArrived.find(FNext);
+    if (arrived == FArrived.end()) break;
+    const TPageKey key = arrived->first;
+    const TPageRows page = std::move(arrived->second);
+    FArrived.erase(arrived);
+    IngestPage(page);
+    AdvancePast(key, page);
   }
+  if (FRunning) StartFreeSlots();
 }
 
-void TSearchRun::NextPageOrEnd(const TeBayF_FindItemsAdvancedResponse& response) {
-  TeBayFinding& finding = FDM.eBayFinding;
-  TeBayF_FindItemsAdvancedRequest& request = *finding.findItemsAdvanced().Request();
-  const int page = IntOr(response.paginationOutput()->pageNumber(), 1);
-  const int totalPages = IntOr(response.paginationOutput()->totalPages(), 0);
-  const int requested = IntOr(request.paginationInput()->pageNumber(), 1);
-  // A service that answers an earlier page again (or no page number at all) would otherwise be
-  // asked for the same page forever: the next page must lie beyond the one requested.
-  if (page < totalPages && requested < kHighestPage && page + 1 > requested) {
-    request.paginationInput()->pageNumber()->SetValue(page + 1);
-    if (!finding.Start()) AfterEbayError();
-    return;
+void TSearchRun::IngestPage(const TPageRows& page) {
+  for (const TResultRow& row : page.Rows) {
+    if (FDM.QryResults.Count() >= static_cast<size_t>(kMostListings)) {
+      FFull = true;
+      break;
+    }
+    if (!FDM.QryResults.Contains(row.Nr)) FDM.QryResults.Insert(row);
   }
-  EndSearch();
+  if (FDM.QryResults.Count() >= static_cast<size_t>(kMostListings)) FFull = true;
+  ++FPagesRead;
+  if (FHooks.SetProgress)
+    FHooks.SetProgress(FPagesRead, QStringLiteral("Eingelesene Artikel: %1").arg(Count(FDM.QryResults.Count())));
+}
+
+// The page after `key` in reading order; a page that ends its request drops the request's rest,
+// and the last page counted on that still names a next one adds that page.
+void TSearchRun::AdvancePast(TPageKey key, const TPageRows& page) {
+  TRequestState& request = FRequests[key.Request];
+  if (page.Last && key.Page < request.Pages) {
+    const int dropped = request.Pages - key.Page;
+    request.Pages = key.Page;
+    std::erase_if(FPending, [&](TPageKey pending) { return pending.Request == key.Request; });
+    AbortCalls([&](TPageKey running) { return running.Request == key.Request; });
+    std::erase_if(FArrived, [&](const auto& entry) { return entry.first.Request == key.Request; });
+    if (FHooks.SetProgressMaximum && dropped > 0) FHooks.SetProgressMaximum(PagesPlanned());
+  } else if (page.More && key.Page == request.Pages && key.Page < kBrowseMaxListings / kBrowsePageSize) {
+    // More listings than the first page's estimate: one page at a time while pages name a next
+    // one, within the 10,000 listings a search may read.
+    ++request.Pages;
+    FPending.push_front({key.Request, request.Pages});
+    if (FHooks.SetProgressMaximum) FHooks.SetProgressMaximum(PagesPlanned());
+  }
+  FNext = key.Page < request.Pages ? TPageKey{key.Request, key.Page + 1} : TPageKey{key.Request + 1, 1};
 }
 
 void TSearchRun::EndSearch() {
-  SetStatusText(QStringLiteral("%1 Artikel gefunden").arg(Count(FDM.QryResults.Count())));
+  FPending.clear();
+  FArrived.clear();
+  QString status = QStringLiteral("%1 Artikel gefunden").arg(Count(FDM.QryResults.Count()));
+  if (FTypoVariants > 0)
+    status += FRequests.size() == 1
+                  ? QStringLiteral(" (%1 Tippfehler-Varianten in 1 Abfrage)").arg(Count(FTypoVariants))
+                  : QStringLiteral(" (%1 Tippfehler-Varianten in %2 Abfragen)")
+                        .arg(Count(FTypoVariants), Count(static_cast<qint64>(FRequests.size())));
+  SetStatusText(status);
   EnableControls(true);
   if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
 }
 
-void TSearchRun::BrowseSearchSuccess() {
-  TeBayBrowse& browse = FDM.eBayBrowse;
-  const qint64 requestedOffset = QString::fromStdString(browse.SearchRequest().Param("offset")).toLongLong();
-  TBrowsePage page;
-  std::string error;
-  if (!ReadBrowsePage(browse.ResponseBody(), FDM.CategoryLookup(), NowLocal(), platform::CurrentTimeZoneBias(), page,
-                      error)) {
+// The failed page's error, shown by the data module as for a single call; then the window is idle.
+void TSearchRun::EndWithError() {
+  FPending.clear();
+  FArrived.clear();
+  TeBay* component = FFailedComponent;
+  const QString unreadable = FUnreadable;
+  FFailedAt.reset();
+  FFailedComponent = nullptr;
+  if (component) {
+    FErrorKind = component->Error().EType;
+    if (FRunningApi == TSearchApi::Browse) FDM.eBayBrowseError(*component);
+    else FDM.eBayFindingError(*component);
+    return;  // the data module's hook returns the window to idle
+  }
+  FErrorKind = xekKit;
+  if (!unreadable.isEmpty())
     FDM.Presenter().Show({TTaskKind::Error, QStringLiteral("eBay-API-Fehler"),
-                          QStringLiteral("Die Antwort der Browse API ist nicht lesbar: %1").arg(QString::fromStdString(error))});
-    AfterEbayError();
-    return;
-  }
-  if (requestedOffset == 0) {
-    // eBay's warnings of a page that is answered all the same: one message per search.
-    if (!page.Warnings.empty())
-      FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("eBay hat nicht alle Sucheinstellungen angewandt"),
-                            BrowseWarningsText(page.Warnings)});
-    if (!FirstPage(page.Total, page.Total > kBrowseMaxListings)) return;
-  }
-  IngestBrowsePage(page);
-  NextBrowsePageOrEnd(page, requestedOffset);
+                          QStringLiteral("Die Antwort der Browse API ist nicht lesbar: %1").arg(unreadable)});
+  AfterEbayError();
 }
 
-void TSearchRun::IngestBrowsePage(const TBrowsePage& page) {
-  auto advance = [this] {
-    ++FProgress;
-    if (FHooks.SetProgress)
-      FHooks.SetProgress(FProgress, FProgress % 10 == 0
-                                        ? QStringLiteral("Eingelesene Artikel: %1").arg(Count(FDM.QryResults.Count()))
-                                        : QString());
-  };
-  for (int i = static_cast<int>(page.Rows.size()); i < page.Listings; ++i) advance();  // without item number
-  for (const TResultRow& row : page.Rows) {
-    advance();
-    if (!FBrowseRowFilter.Accepts(row) || FDM.QryResults.Contains(row.Nr)) continue;
-    FDM.QryResults.Insert(row);
-  }
+void TSearchRun::ActCancelExecute() {
+  FPending.clear();
+  FArrived.clear();
+  FFailedAt.reset();
+  AbortCalls([](TPageKey) { return true; });
+  SetStatusText(QStringLiteral("%1 Artikel gefunden (Suche abgebrochen)").arg(Count(FDM.QryResults.Count())));
+  EnableControls(true);
+  if (FDM.QryResults.Count() > 0 && FHooks.StartPictureDownload) FHooks.StartPictureDownload();
 }
 
-void TSearchRun::NextBrowsePageOrEnd(const TBrowsePage& page, qint64 requestedOffset) {
-  TeBayBrowse& browse = FDM.eBayBrowse;
-  // eBay's total is an estimate: the result set goes on as long as a page names a next one. A
-  // search reads 10,000 listings at most: offset + limit never passes that.
-  const qint64 next = requestedOffset + kBrowsePageSize;
-  if (page.Listings > 0 && page.HasNext && next + kBrowsePageSize <= kBrowseMaxListings) {
-    browse.SearchRequest().SetParam("offset", std::to_string(next));
-    if (!browse.Start()) AfterEbayError();
-    return;
-  }
-  EndSearch();
+void TSearchRun::AfterEbayError() {
+  SetStatusText(QString());
+  EnableControls(true);
 }

@@ -31,6 +31,7 @@
 #include "platform/timezone.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/manual_folder.h"
+#include "shell/parallel_requests.h"
 #include "shell/project_globals.h"
 #include "shell/stale_temp_files.h"
 #include "shell/maker_facts.h"
@@ -433,6 +434,7 @@ void TFrmMain::ActSearchExecute() {
   if (!Action("ActSearch")->isEnabled()) return;
   FSearchRun->GlobalExclusions = FFrmInfo->ExcludeSellerLines();
   FSearchRun->Api = FFrmInfo->SearchApi();
+  FSearchRun->ParallelRequests = ReadParallelRequests(TkivIniFile(IniFileName()));
   FSearchRun->ActSearchExecute();
 }
 

@@ -29,13 +29,14 @@ Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fa
   if (!HasValidBearerToken(request, tokens_, now)) return Refusal(InvalidAccessToken());
   auto read = ReadBrowseRequest(request.params, request.get_header_value("X-EBAY-C-MARKETPLACE-ID"));
   if (auto* error = std::get_if<BrowseError>(&read)) return Refusal(*error);
-  if (fault.Ack == AckFault::Kind::Failure) return Refusal(InjectedBrowseError(fault.ErrorId));
   const BrowseRequest& r = std::get<BrowseRequest>(read);
   std::vector<BrowseError> warnings = r.Warnings;
+  const bool faultyPage = fault.AppliesTo(r.Offset / r.Limit + 1);
+  if (fault.Ack == AckFault::Kind::Failure && faultyPage) return Refusal(InjectedBrowseError(fault.ErrorId));
   const MarketplaceListings& listings = *catalogue_.ForSite(r.Site->GlobalId, now);
   // Listings added since an earlier search make a new result: the count is part of the key.
   const std::string key = MatchKey(request, r) + "#" + std::to_string(listings.Listings().size());
-  BrowseMatches matches = matches_.Find(key, now);
+  SearchMatches matches = matches_.Find(key, now);
   if (!matches) {
     auto matched = MatchBrowse(listings, catalogue_.Categories(), r, now);
     if (auto* error = std::get_if<BrowseError>(&matched)) {
@@ -50,7 +51,7 @@ Answer BrowseEndpoint::Serve(const httplib::Request& request, const AckFault& fa
   BrowseResult result = PageOfMatches(*matches, listings, r);
   const int64_t total = std::max<int64_t>(0, result.Total + totalSkew_);
   const BrowsePage page{request.params, r, total, result.Total, std::move(result.Items)};
-  if (fault.Ack == AckFault::Kind::Warning) warnings.push_back(InjectedBrowseError(fault.ErrorId));
+  if (fault.Ack == AckFault::Kind::Warning && faultyPage) warnings.push_back(InjectedBrowseError(fault.ErrorId));
   const BrowseItemContext items{listings, catalogue_.Categories(), baseUrl, r.Pickup, r.Extended};
   return {200, kJsonContentType, WriteBrowseAnswer(page, items, warnings), true};
 }

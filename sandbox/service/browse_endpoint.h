@@ -9,7 +9,7 @@
 
 #include "sandbox/catalogue.h"
 #include "sandbox/service/answer.h"
-#include "sandbox/service/browse_match_cache.h"
+#include "sandbox/service/match_cache.h"
 #include "sandbox/service/fault_settings.h"
 #include "sandbox/service/token_issuer.h"
 
@@ -36,7 +36,7 @@ class BrowseEndpoint {
   const Catalogue& catalogue_;
   const TokenIssuer& tokens_;
   int64_t totalSkew_ = 0;
-  BrowseMatchCache matches_;
+  MatchCache matches_;
   std::atomic<long long> requests_{0};
 };
 

@@ -38,9 +38,13 @@ bool ApplyValue(std::string_view name, int value, FaultSettings& faults) {
   } else if (name == "retry-after") {
     faults.RetryAfterSeconds = value;
   } else if (name == "warning") {
-    faults.Ack = {AckFault::Kind::Warning, value};
+    faults.Ack.Ack = AckFault::Kind::Warning;
+    faults.Ack.ErrorId = value;
   } else if (name == "failure") {
-    faults.Ack = {AckFault::Kind::Failure, value};
+    faults.Ack.Ack = AckFault::Kind::Failure;
+    faults.Ack.ErrorId = value;
+  } else if (name == "page" && value > 0) {
+    faults.Ack.Page = value;
   } else {
     return false;
   }

@@ -15,6 +15,8 @@ struct AckFault {
   enum class Kind { None, Warning, Failure };
   Kind Ack = Kind::None;
   int ErrorId = 0;
+  int Page = 0;  // only this page of a search (1 = the first) carries the fault; 0: every page
+  bool AppliesTo(int page) const { return Page == 0 || Page == page; }
 };
 
 struct FaultSettings {
@@ -32,8 +34,9 @@ struct FaultSettings {
 };
 
 // Applies a fault text to `faults`: items separated by commas, each one of "status=S",
-// "delay=MS", "slow=MS", "retry-after=S", "truncate", "invalid-xml", "broken-gzip", "close", "warning=ID",
-// "failure=ID". Gives a message naming the first item it cannot read, nothing when all were read.
+// "delay=MS", "slow=MS", "retry-after=S", "truncate", "invalid-xml", "broken-gzip", "close",
+// "warning=ID", "failure=ID", "page=N" (the warning or failure only on page N of a search). Gives a
+// message naming the first item it cannot read, nothing when all were read.
 std::optional<std::string> ApplyFaultText(std::string_view text, FaultSettings& faults);
 
 }  // namespace sandbox

@@ -10,6 +10,7 @@
 #include "sandbox/service/answer.h"
 #include "sandbox/service/credentials.h"
 #include "sandbox/service/fault_settings.h"
+#include "sandbox/service/match_cache.h"
 
 namespace sandbox {
 
@@ -21,10 +22,12 @@ class FindingEndpoint {
       : catalogue_(catalogue), credentials_(credentials) {}
 
   // pictureBase: where the answer's gallery addresses point ("http://host:port").
+  // The pages of one search cut one list of matches, found by its first request.
   Answer Serve(const httplib::Request& request, const AckFault& fault, const std::string& pictureBase,
-               UtcMillis now) const;
+               UtcMillis now);
 
  private:
+  MatchCache matches_;
   const Catalogue& catalogue_;
   const SandboxCredentials& credentials_;
 };

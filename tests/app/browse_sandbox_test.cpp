@@ -23,6 +23,7 @@ struct THarness {
   QStringList Statuses;
   bool Enabled = true;
   int ProgressMaximum = 0;
+  int Progress = 0;
   TSearchRun Run;
 
   explicit THarness(sandbox::ServiceOptions options)
@@ -30,7 +31,8 @@ struct THarness {
         Run(*F.DM,
             {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
              [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
-             [this](int maximum) { ProgressMaximum = maximum; }, nullptr, nullptr, nullptr, nullptr},
+             [this](int maximum) { ProgressMaximum = maximum; }, [this](int position, const QString&) { Progress = position; },
+             nullptr, nullptr, nullptr},
             QLocale(QLocale::German, QLocale::Germany)) {
     Mask.CountryText = CountryLabel(0);
     Mask.SearchText = kEverything;
@@ -191,7 +193,7 @@ TEST(BrowseSandbox, TooManyListingsReadTheFirstTenThousand) {
   h.Search(TSearchApi::Browse);
   ASSERT_EQ(h.F.Presenter.Asked.size(), 1u);
   EXPECT_EQ(h.F.Presenter.Asked[0].Headline, "Zu hohe Artikelanzahl");
-  EXPECT_EQ(h.ProgressMaximum, 10000);
+  EXPECT_EQ(h.ProgressMaximum, 50);  // pages
   EXPECT_EQ(h.F.Service.BrowseRequests(), 50);
   EXPECT_GT(h.Rows().Count(), 9000u);
   EXPECT_LE(h.Rows().Count(), 10000u);
@@ -263,29 +265,41 @@ TEST(BrowseSandbox, AnUnknownSellerIsEbaysWarningNotARefusal) {
 struct SkewCase {
   const char* Name;
   int64_t Skew;  // added to the total the sandbox answers
+  int Parallel;  // calls at once
 };
 
 class BrowseTotal : public ::testing::TestWithParam<SkewCase> {};
 
-// eBay's total is an estimate: the pages go on while an answer names the next one.
+// eBay's total is an estimate: the pages fetched side by side are those the first page's total
+// promises; a page without a next one ends the search (later pages are not read), and a last
+// promised page that names a next one is followed one page at a time.
 TEST_P(BrowseTotal, PagesFollowNextNotTheTotal) {
   THarness exact(TSandboxFixture::Small(700));
+  exact.Run.ParallelRequests = 1;
   exact.Search(TSearchApi::Browse);
   const size_t every = exact.Rows().Count();
-  const long long requests = exact.F.Service.BrowseRequests();
+  const long long pages = exact.F.Service.BrowseRequests();
+  ASSERT_GE(pages, 3);
 
   sandbox::ServiceOptions options = TSandboxFixture::Small(700);
   options.BrowseTotalSkew = GetParam().Skew;
   THarness h(options);
+  h.Run.ParallelRequests = GetParam().Parallel;
   h.Search(TSearchApi::Browse);
-  EXPECT_EQ(h.Rows().Count(), every);
-  EXPECT_EQ(h.F.Service.BrowseRequests(), requests) << "no page asked beyond the last one";
-  EXPECT_EQ(h.ProgressMaximum, static_cast<int>(every) + GetParam().Skew) << "the total is still the count shown";
+  EXPECT_EQ(h.Snapshot().size(), every);
+  EXPECT_EQ(h.Statuses.last(), QString("%1 Artikel gefunden").arg(every));
+  EXPECT_EQ(h.Progress, pages) << "pages read";
+  EXPECT_EQ(h.ProgressMaximum, pages) << "the bar ends full";
+  if (GetParam().Parallel == 1 || GetParam().Skew < 0) {
+    EXPECT_EQ(h.F.Service.BrowseRequests(), pages) << "no page asked beyond the last one";
+  }
   EXPECT_TRUE(h.F.Presenter.Shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Skews, BrowseTotal,
-                         ::testing::Values(SkewCase{"TotalTooLow", -450}, SkewCase{"TotalTooHigh", 900}),
+                         ::testing::Values(SkewCase{"TotalTooLow", -450, 1}, SkewCase{"TotalTooHigh", 900, 1},
+                                           SkewCase{"TotalTooLowSideBySide", -450, 6},
+                                           SkewCase{"TotalTooHighSideBySide", 900, 6}),
                          [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST(BrowseSandbox, TooManyRequestsIsAskedAgainAfterRetryAfter) {

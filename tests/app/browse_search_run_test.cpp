@@ -3,6 +3,8 @@
 // warning for fields Browse cannot honour, the rows kept by the row filter, cancel and errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QTemporaryDir>
 #include <atomic>
@@ -144,9 +146,11 @@ TEST(BrowseSearchRun, ReadsEveryPageByOffsetWithOneToken) {
   h.Search();
   EXPECT_TRUE(h.Enabled);
   EXPECT_EQ(h.Rows().Count(), 450u);
-  EXPECT_EQ(h.Stub.AskedOffsets(), (std::vector<int>{0, 200, 400}));
+  std::vector<int> offsets = h.Stub.AskedOffsets();
+  std::sort(offsets.begin(), offsets.end());  // pages 2 and 3 side by side
+  EXPECT_EQ(offsets, (std::vector<int>{0, 200, 400}));
   EXPECT_EQ(h.Stub.TokenRequests, 1);
-  EXPECT_EQ(h.ProgressMaximum, 450);
+  EXPECT_EQ(h.ProgressMaximum, 3);  // pages
   EXPECT_EQ(h.Statuses.last(), "450 Artikel gefunden");
   EXPECT_TRUE(h.Presenter.Shown.empty());
   EXPECT_TRUE(h.Rows().Contains("500000000449"));
@@ -160,10 +164,10 @@ TEST(BrowseSearchRun, TooManyListingsReadFiftyPagesOfTwoHundred) {
   ASSERT_EQ(h.Presenter.Asked.size(), 1u);
   EXPECT_EQ(h.Presenter.Asked[0].Headline, "Zu hohe Artikelanzahl");
   EXPECT_TRUE(h.Presenter.Asked[0].Text.contains("(12.345 inkl. Dubletten)"));
-  EXPECT_EQ(h.ProgressMaximum, 10000);
-  const std::vector<int> offsets = h.Stub.AskedOffsets();
+  EXPECT_EQ(h.ProgressMaximum, 50);  // pages
+  std::vector<int> offsets = h.Stub.AskedOffsets();
   ASSERT_EQ(offsets.size(), 50u);
-  EXPECT_EQ(offsets.back(), 9800);
+  EXPECT_EQ(*std::max_element(offsets.begin(), offsets.end()), 9800);
   EXPECT_EQ(h.Rows().Count(), 10000u);
   EXPECT_EQ(h.Statuses.last(), "10.000 Artikel gefunden");
   EXPECT_TRUE(h.Presenter.Shown.empty());
@@ -225,6 +229,7 @@ TEST(BrowseSearchRun, AnEbayErrorInTheMiddleKeepsTheRowsReadSoFar) {
 
 TEST(BrowseSearchRun, CancelKeepsTheRowsReadSoFar) {
   TBrowseHarness h;
+  h.Run->ParallelRequests = 1;
   h.Stub.Total = 2000;
   h.Stub.Delay = 30;
   h.Run->ActSearchExecute();

@@ -64,7 +64,7 @@ TEST(SearchRun, ReadsEveryPageAndEachListingOnce) {
   EXPECT_EQ(h.Statuses.at(1), "Artikel werden abgerufen...");
   EXPECT_EQ(h.Statuses.last(), QString("%1 Artikel gefunden").arg(h.Rows().Count()));
   EXPECT_EQ(h.StartedPictureDownloads, 1);
-  EXPECT_GE(h.ProgressMaximum, static_cast<int>(h.Rows().Count()));
+  EXPECT_GE(h.ProgressMaximum * 100, static_cast<int>(h.Rows().Count()));  // pages of 100
   EXPECT_TRUE(h.F.Presenter.Shown.empty());
   std::string previous;
   h.Rows().ForEach([&](const TResultRow& row) {
@@ -77,6 +77,7 @@ TEST(SearchRun, ReadsEveryPageAndEachListingOnce) {
 
 TEST(SearchRun, CancelAfterThreePagesKeepsTheRows) {
   TSearchHarness h(TSandboxFixture::Small(900));
+  h.Run.ParallelRequests = 1;
   h.Mask.SearchText = kEverything;
   h.Run.ActSearchExecute();
   TSandboxFixture::PumpUntil([&] { return h.Rows().Count() >= 290 || !h.Run.IsRunning(); });
@@ -95,9 +96,10 @@ TEST(SearchRun, CancelAfterThreePagesKeepsTheRows) {
 
 TEST(SearchRun, AnEbayErrorInTheMiddleKeepsTheRowsReadSoFar) {
   TSearchHarness h(TSandboxFixture::Small(900));
+  h.Run.ParallelRequests = 1;
   h.Mask.SearchText = kEverything;
   h.OnProgress = [&](int position) {
-    if (position == 200) {  // while the second page is read, the next answer is set to fail
+    if (position == 2) {  // once the second page is read, the next answer is set to fail
       sandbox::FaultSettings faults;
       faults.Ack = {sandbox::AckFault::Kind::Failure, 18};
       h.F.Service.SetFaults(faults);
@@ -191,6 +193,7 @@ class SearchRunRepeatedFirstPage : public ::testing::TestWithParam<bool> {};
 TEST_P(SearchRunRepeatedFirstPage, EndsWithTheRowsReadSoFar) {
   TSearchHarness h(TSandboxFixture::Small());
   TRepeatingFirstPage service(GetParam());
+  h.Run.ParallelRequests = 1;
   h.F.DM->eBaySession.SetFindingUrl(service.Url());
   h.Mask.SearchText = QStringLiteral("tolkien");
   h.Search();
@@ -310,7 +313,7 @@ TEST(SearchRun, TooManyListingsAreCappedAtTenThousand) {
 
   h.F.Presenter.Answer = true;
   h.Search();
-  EXPECT_EQ(h.ProgressMaximum, 10000);
+  EXPECT_EQ(h.ProgressMaximum, 100);  // pages
   EXPECT_GT(h.Rows().Count(), 9000u);
   EXPECT_LE(h.Rows().Count(), 10000u);  // page 101 is never asked for
 }

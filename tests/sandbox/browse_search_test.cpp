@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "case_name.h"
-#include "sandbox/service/browse_match_cache.h"
+#include "sandbox/service/match_cache.h"
 #include "sandbox/service/browse_request.h"
 #include "sandbox/service/browse_search.h"
 #include "tests/sandbox/tiny_catalogue.h"
@@ -288,17 +288,17 @@ TEST(BrowseMarketplaceTest, ServesTheSandboxMarketplacesUnderBrowseIds) {
   }
 }
 
-TEST(BrowseMatchCacheTest, ServesASearchForItsLifetimeAndKeepsTheLatestSearches) {
-  BrowseMatchCache cache;
+TEST(MatchCacheTest, ServesASearchForItsLifetimeAndKeepsTheLatestSearches) {
+  MatchCache cache;
   const auto matches = [](uint32_t n) { return std::make_shared<const std::vector<uint32_t>>(1, n); };
   cache.Store("kinderwagen", matches(1), kTinyNow);
-  ASSERT_TRUE(cache.Find("kinderwagen", kTinyNow + kBrowseMatchLifetime - 1));
+  ASSERT_TRUE(cache.Find("kinderwagen", kTinyNow + kMatchLifetime - 1));
   EXPECT_EQ(cache.Find("kinderwagen", kTinyNow)->front(), 1u);
-  EXPECT_FALSE(cache.Find("kinderwagen", kTinyNow + kBrowseMatchLifetime)) << "expired";
+  EXPECT_FALSE(cache.Find("kinderwagen", kTinyNow + kMatchLifetime)) << "expired";
   EXPECT_FALSE(cache.Find("Kinderwagen", kTinyNow)) << "another search";
   cache.Store("kinderwagen", matches(2), kTinyNow + kSecond);
   EXPECT_EQ(cache.Find("kinderwagen", kTinyNow + kSecond)->front(), 2u) << "a new search replaces the old one";
-  for (uint32_t i = 0; i < kBrowseMatchEntries; ++i) cache.Store("search " + std::to_string(i), matches(i), kTinyNow);
+  for (uint32_t i = 0; i < kMatchEntries; ++i) cache.Store("search " + std::to_string(i), matches(i), kTinyNow);
   EXPECT_FALSE(cache.Find("kinderwagen", kTinyNow + kSecond)) << "the oldest search made room";
   EXPECT_TRUE(cache.Find("search 0", kTinyNow));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include "widgets/grid/grid_header.h"
@@ -38,13 +39,20 @@ TEST(WholeSearch, TypoSearchSendsTheVariantsAndFindsOnlyMisspelledTitles) {
   ASSERT_TRUE(SearchByRibbon(w));
   for (const TTaskMessage& m : f.Dialogs.Messages()) ADD_FAILURE() << m.Headline.toStdString() << " " << m.Text.toStdString();
 
+  // Every variant is sent, in as many requests as Finding's keyword limit needs; the last one
+  // the sandbox received is one of them.
   const QString keywords = SentKeywords(*f.Service);
-  EXPECT_TRUE(keywords.startsWith(QLatin1Char('('))) << keywords.toStdString();
-  EXPECT_GT(keywords.count(QLatin1Char(',')), 10) << keywords.toStdString();
+  EXPECT_TRUE(keywords.startsWith(QLatin1Char('(')) && keywords.endsWith(QLatin1Char(')'))) << keywords.toStdString();
+  EXPECT_LE(keywords.size(), 348);
   QStringList variants = keywords.mid(1, keywords.size() - 2).split(QLatin1Char(','));
   for (QString& variant : variants) variant = variant.trimmed();
   EXPECT_FALSE(variants.contains(QStringLiteral("drucker"))) << "the right spelling is no variant";
-  for (const char* slip : {"drcker", "durcker", "ddrucker", "frucker"}) EXPECT_TRUE(variants.contains(QString::fromUtf8(slip))) << slip;
+  const QString status = w.StatusBarText();
+  const QRegularExpressionMatch counts =
+      QRegularExpression(QStringLiteral("Artikel gefunden \\((\\d+) Tippfehler-Varianten in (\\d+) Abfragen\\)$")).match(status);
+  ASSERT_TRUE(counts.hasMatch()) << status.toStdString();
+  EXPECT_GT(counts.captured(1).toInt(), 40) << "about eight variants per letter";
+  EXPECT_GT(counts.captured(2).toInt(), 1);
 
   // The sandbox misspells a share of its titles; this catalogue holds at least a "Druccker".
   ASSERT_GT(ShownRows(w).size(), 0u);
