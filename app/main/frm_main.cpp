@@ -361,6 +361,7 @@ void TFrmMain::UpdateItemActions() {
 void TFrmMain::SetStatusText(const QString& text) {
   FStatusBarText = text;
   ShowStatusPanel();
+  StatusBarResize();
 }
 
 void TFrmMain::ApplicationEvents1Hint(const QString& hint) {
@@ -371,7 +372,14 @@ void TFrmMain::ApplicationEvents1Hint(const QString& hint) {
 void TFrmMain::ShowStatusPanel() { FStatusPanel->setText(StatusPanelText(FHint, FStatusBarText)); }
 
 void TFrmMain::StatusBarResize() {
-  FProgressPanel->setFixedWidth(ProgressPanelWidth(statusBar()->width(), FStatusPanel->width()));
+  // A long status text ("… Artikel gefunden (75 Tippfehler-Varianten in 11 Abfragen)") widens its
+  // panel at the progress panel's expense; hints shown in its place keep the width.
+  const QMargins margins = FStatusPanel->contentsMargins();
+  const int textWidth = FStatusPanel->fontMetrics().horizontalAdvance(FStatusBarText) + margins.left() +
+                        margins.right() + 2 * FStatusPanel->margin() + 8;
+  const int width = statusBar()->width();
+  FStatusPanel->setFixedWidth(StatusTextPanelWidth(textWidth, width, kStatusTextWidth));
+  FProgressPanel->setFixedWidth(ProgressPanelWidth(width, FStatusPanel->width()));
 }
 
 // ---------------------------------------------------------------------------------------------

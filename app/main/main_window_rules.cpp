@@ -19,6 +19,10 @@ int ProgressPanelWidth(int statusBarWidth, int textPanelWidth) {
   return std::max(0, statusBarWidth - textPanelWidth - 145);
 }
 
+int StatusTextPanelWidth(int textWidth, int statusBarWidth, int minimumWidth) {
+  return std::max(minimumWidth, std::min(textWidth, statusBarWidth - 145));
+}
+
 QString HelpFileName(const QString& manualFolder) { return manualFolder + QStringLiteral("virelo.html"); }
 
 QUrl HelpUrl(const QString& manualFolder, int helpContext) {

@@ -22,6 +22,9 @@ QString StatusPanelText(const QString& hint, const QString& statusText);
 
 // Width of the progress panel: what the status bar leaves after the text panel and the link.
 int ProgressPanelWidth(int statusBarWidth, int textPanelWidth);
+// Width of the text panel for a status text `textWidth` pixels wide: `minimumWidth`, or wider for a
+// longer text, so that it is read whole, up to what the link leaves of the status bar.
+int StatusTextPanelWidth(int textWidth, int statusBarWidth, int minimumWidth);
 
 // The help file ("virelo.html") in the manual's folder (ManualFolder: beside the program, or the
 // installation's data folder), opened at the topic of a help context.

@@ -62,6 +62,19 @@ TEST(ProgressPanelWidth, IsWhatTheTextPanelAndTheLinkLeave) {
   EXPECT_EQ(ProgressPanelWidth(300, 250), 0);  // never negative on a tiny window
 }
 
+TEST(StatusTextPanelWidth, GrowsForALongTextWithinWhatTheLinkLeaves) {
+  struct TCase {
+    int TextWidth, BarWidth, Expected;
+  };
+  for (const TCase& c : {TCase{120, 1005, 250},    // a short text keeps the panel's own width
+                         TCase{380, 1005, 380},    // a longer one is shown whole
+                         TCase{2000, 1005, 860},   // up to the link panel
+                         TCase{400, 300, 250}}) {  // a tiny window keeps the panel's own width
+    SCOPED_TRACE(c.TextWidth);
+    EXPECT_EQ(StatusTextPanelWidth(c.TextWidth, c.BarWidth, 250), c.Expected);
+  }
+}
+
 TEST(HelpUrl, OpensTheHelpFileBesideTheProgramAtTheTopicAnchor) {
   const QUrl url = HelpUrl(QStringLiteral("/opt/virelo/"), 3);
   EXPECT_EQ(url.toLocalFile(), QStringLiteral("/opt/virelo/virelo.html"));

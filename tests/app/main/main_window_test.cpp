@@ -45,6 +45,16 @@ TEST(MainWindow, OpensIdleWithItsCaptionSizeAndStatusBar) {
   EXPECT_TRUE(QFileInfo::exists(f.Folder.path() + QStringLiteral("/Virelo.db"))) << "the saved searches' database";
 }
 
+TEST(MainWindow, StatusPanelShowsALongStatusTextWholeAndNarrowsAgainForAShortOne) {
+  TWindowFixture f;
+  TFrmMain& w = f.Open();
+  w.SetStatusText(QStringLiteral("1.234 Artikel gefunden (75 Tippfehler-Varianten in 11 Abfragen)"));
+  EXPECT_GE(w.StatusPanel()->width(), w.StatusPanel()->sizeHint().width());
+  EXPECT_GT(w.StatusPanel()->width(), TFrmMain::kStatusTextWidth);
+  w.SetStatusText(QStringLiteral("12 Artikel gefunden"));
+  EXPECT_EQ(w.StatusPanel()->width(), TFrmMain::kStatusTextWidth);
+}
+
 TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
   TWindowFixture f;
   TFrmMain& w = f.Open();
