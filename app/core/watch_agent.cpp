@@ -6,9 +6,14 @@
 #include "data/database.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
+#include "shell/parallel_requests.h"
 
 TWatchAgent::TWatchAgent(TDatabase& db, const TCategoryLookup& categories, TWatchSettings settings)
-    : FDb(db), FStore(db), FCategories(categories), FSettings(std::move(settings)) {}
+    : ParallelRequests(ReadParallelRequests(TkivIniFile(settings.IniFileName))),
+      FDb(db),
+      FStore(db),
+      FCategories(categories),
+      FSettings(std::move(settings)) {}
 
 TWatchAgent::~TWatchAgent() {
   for (auto& job : FJobs) {

@@ -36,7 +36,8 @@ class TWatchAgent {
   TWatchAgent(const TWatchAgent&) = delete;
   TWatchAgent& operator=(const TWatchAgent&) = delete;
 
-  int ParallelRequests = 4;
+  // Searches run side by side; from the settings' ParallelRequests (section eBaySession).
+  int ParallelRequests;
   QString OnlyName;  // empty: every watched search
 
   std::function<void(const TWatchedSearch&, const TResultRow&)> OnNewListing;

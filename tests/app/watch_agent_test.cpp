@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <set>
+#include <utility>
 
 #include "app/core/search_run.h"
 #include "app/core/watch_agent.h"
@@ -16,6 +17,8 @@
 #include "sandbox_fixture.h"
 #include "search/countries.h"
 #include "search/typo_variants.h"
+#include "shell/kiv_ini_files.h"
+#include "shell/project_globals.h"
 
 namespace {
 
@@ -157,6 +160,26 @@ TEST_P(WatchAgent, LeavesTheWindowsResultTableAloneWhileTheUsersSearchRuns) {
   EXPECT_EQ(reported, 1);
   EXPECT_EQ(rowsOf(), alone);
   EXPECT_TRUE(F.Presenter.Shown.empty());
+}
+
+// The searches run side by side as many at a time as the settings' ParallelRequests allow.
+TEST_P(WatchAgent, RunsAsManySearchesAtOnceAsTheSettingAllows) {
+  for (const char* name : {"Eins", "Zwei", "Drei", "Vier"}) AddWatched(name, "kinderwagen");  // a page each
+  sandbox::FaultSettings slow;
+  slow.DelayMs = 200;  // every search is still running when the agent's start returns
+  F.Service.SetFaults(slow);
+  for (const auto& [setting, atOnce] : {std::pair{QStringLiteral("1"), 1}, std::pair{QStringLiteral("3"), 3},
+                                        std::pair{QString(), 4}}) {  // absent: 6, more than are watched
+    SCOPED_TRACE(setting.toStdString());
+    TkivIniFile ini(IniFileName());
+    if (setting.isEmpty()) ini.DeleteKey("eBaySession", "ParallelRequests");
+    else ini.WriteString("eBaySession", "ParallelRequests", setting);
+    TWatchAgent agent(F.DM->Database, F.DM->CategoryLookup(), {IniFileName(), GetParam(), {}});
+    ASSERT_TRUE(agent.Start());
+    EXPECT_EQ(TeBay::BusyCount(), atOnce);
+    TSandboxFixture::PumpUntil([&] { return !agent.Running(); });
+    EXPECT_EQ(agent.Summary().Failed, 0);
+  }
 }
 
 // The budget counts each watched search once, a split typo search with each of its requests.
