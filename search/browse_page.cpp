@@ -2,33 +2,154 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 
 #include "ebaykit/text_util.h"
 
 namespace {
 
-// simdjson's DOM parser: Debian's library picks the processor's fastest kernel for it at run
-// time (its on-demand front end would be compiled into this file for the portable kernel).
-using simdjson::dom::array;
-using simdjson::dom::element;
-using simdjson::dom::object;
+// simdjson's On-Demand front end: the page is read in one pass over the structure simdjson's first
+// stage finds (Debian's library picks the processor's fastest kernel for that stage at run time),
+// without building a document tree, and each value this reader has no use for is skipped unread.
+namespace od = simdjson::ondemand;
 using simdjson::SUCCESS;
 
 constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
 
-std::string Text(element v) {
-  std::string_view text;
-  return v.get(text) == SUCCESS ? std::string(text) : std::string();
+void Check(simdjson::error_code code) {
+  if (code != SUCCESS) throw simdjson::simdjson_error(code);
 }
 
-// A text field written straight into the row's field; null when the value is no text.
-void SetText(element v, std::optional<std::string>& field) {
+// The length of a name's or string's text up to its closing quote; false when an escape comes
+// first. Looks at 16 bytes at a time: the page's padding behind its last byte lets it read ahead,
+// and the first pass has checked that every string ends in a quote.
+[[gnu::always_inline]] inline bool PlainLength(const char* text, size_t& length) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (size_t at = 0;; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash));
+    if (const int mask = _mm_movemask_epi8(hits)) {
+      length = at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      return text[length] == '"';
+    }
+  }
+#else
+  for (size_t at = 0;; ++at) {
+    if (text[at] == '"' || text[at] == '\\') {
+      length = at;
+      return text[at] == '"';
+    }
+  }
+#endif
+}
+
+// A string value's text, taken straight from the page when it holds no escape (most do) and
+// unescaped by the parser otherwise; false for a value that is no text.
+[[gnu::always_inline]] inline bool TextOf(od::value& v, std::string_view& text) {
+  const char* const start = v.raw_json_token().data();
+  if (*start != '"') return false;
+  size_t length = 0;
+  if (PlainLength(start + 1, length)) {
+    text = std::string_view(start + 1, length);
+    return true;
+  }
+  Check(v.get_string().get(text));
+  return true;
+}
+
+[[gnu::always_inline]] inline std::string_view View(od::value& v) {
   std::string_view text;
-  if (v.get(text) == SUCCESS) field.emplace(text);
+  return TextOf(v, text) ? text : std::string_view();
+}
+
+std::string Text(od::value& v) { return std::string(View(v)); }
+
+// A text field written straight into the row's field; null when the value is no text.
+[[gnu::always_inline]] inline void SetText(od::value& v, std::optional<std::string>& field) {
+  std::string_view text;
+  if (TextOf(v, text)) field.emplace(text);
   else field.reset();
+}
+
+// A field's name; a name written with escapes is unescaped.
+[[gnu::always_inline]] inline std::string_view Key(od::field& field) {
+  const char* const start = field.key().raw();
+  size_t length = 0;
+  if (PlainLength(start, length)) return std::string_view(start, length);
+  std::string_view key;
+  Check(field.unescaped_key().get(key));
+  return key;
+}
+
+// Compares a field's name with a name of known length without a library call.
+template <size_t N>
+bool Is(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+[[gnu::always_inline]] inline od::object Object(od::value& v) {
+  od::object fields;
+  Check(v.get_object().get(fields));
+  return fields;
+}
+
+[[gnu::always_inline]] inline od::array Array(od::value& v) {
+  od::array items;
+  Check(v.get_array().get(items));
+  return items;
+}
+
+// Calls `read(key, value)` for each field of an object, in the page's order; false from `read`
+// stops at that field.
+template <class TRead>
+void ForEachField(od::object fields, TRead&& read) {
+  for (auto entry : fields) {
+    Check(entry.error());
+    od::field&& field = std::move(entry).value_unsafe();
+    if constexpr (std::is_void_v<decltype(read(std::string_view(), field.value()))>) {
+      read(Key(field), field.value());
+    } else {
+      if (!read(Key(field), field.value())) return;
+    }
+  }
+}
+
+template <class TRead>
+void ForEachField(od::value& v, TRead&& read) {
+  ForEachField(Object(v), std::forward<TRead>(read));
+}
+
+template <class TRead>
+void ForEachItem(od::value& v, TRead&& read) {
+  for (auto entry : Array(v)) {
+    Check(entry.error());
+    od::value&& item = std::move(entry).value_unsafe();
+    read(item);
+  }
+}
+
+// The first field of that name in an object, as at_key finds it; false when there is none.
+template <size_t N, class TRead>
+bool ReadFirst(od::value& v, const char (&name)[N], TRead&& read) {
+  bool found = false;
+  ForEachField(v, [&](std::string_view key, od::value& value) {
+    if (!Is(key, name)) return true;
+    read(value);
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 // An amount as eBay writes it ("12.50"): whole digits and at most one point, few enough digits to
@@ -50,12 +171,20 @@ bool PlainDecimal(std::string_view text, double& number) {
   return true;
 }
 
-// Amounts come as text ("12.50"), counts as numbers; either is read.
-std::optional<double> Number(element v) {
+// Amounts come as text ("12.50"), counts as numbers; either is read. A number simdjson cannot
+// read makes the page unreadable.
+std::optional<double> Number(od::value& v) {
   double number = 0;
-  if (v.get(number) == SUCCESS) return number;
+  switch (*v.raw_json_token().data()) {
+    case '"': break;
+    case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      Check(v.get_double().get(number));
+      return number;
+    case '[': case '{': case 't': case 'f': case 'n': return std::nullopt;
+    default: throw simdjson::simdjson_error(simdjson::TAPE_ERROR);
+  }
   std::string_view text;
-  if (v.get(text) != SUCCESS) return std::nullopt;
+  if (!TextOf(v, text)) return std::nullopt;
   if (PlainDecimal(text, number)) return number;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -69,14 +198,14 @@ struct TAmount {
   std::string_view Currency;
 };
 
-void ReadAmount(element v, TAmount& amount) {
+void ReadAmount(od::value& v, TAmount& amount) {
   amount = TAmount();
-  object fields;
-  if (v.get(fields) != SUCCESS) return;
-  for (const auto [key, value] : fields) {
-    if (key == "value") amount.Value = Number(value);
-    else if (key == "currency") amount.HasCurrency = value.get(amount.Currency) == SUCCESS;
-  }
+  od::object fields;
+  if (v.get_object().get(fields) != SUCCESS) return;
+  ForEachField(fields, [&amount](std::string_view key, od::value& value) {
+    if (Is(key, "value")) amount.Value = Number(value);
+    else if (Is(key, "currency")) amount.HasCurrency = TextOf(value, amount.Currency);
+  });
 }
 
 void SetCurrency(const TAmount& amount, std::optional<std::string>& currency) {
@@ -84,11 +213,13 @@ void SetCurrency(const TAmount& amount, std::optional<std::string>& currency) {
   else currency.reset();
 }
 
-void SetYesNo(bool yes, std::string& field) { field.assign(1, yes ? 'Y' : 'N'); }
+void SetYesNo(bool yes, std::string& field) {
+  if (field.size() == 1) field[0] = yes ? 'Y' : 'N';  // a new row's "N", without a library call
+  else field.assign(1, yes ? 'Y' : 'N');
+}
 
-void SetCondition(element v, std::optional<std::string>& field) {
-  std::string_view condition;
-  if (v.get(condition) != SUCCESS) condition = {};
+void SetCondition(od::value& v, std::optional<std::string>& field) {
+  const std::string_view condition = View(v);
   if (xeno::SameText(condition, "New")) field.emplace("Neu");
   else if (xeno::SameText(condition, "Used")) field.emplace("Gebraucht");
   else field.emplace(condition);
@@ -116,132 +247,177 @@ struct TSummary {
   TIds LeafCategories, PathCategories;
 };
 
-std::string_view View(element v) {
-  std::string_view text;
-  return v.get(text) == SUCCESS ? text : std::string_view();
-}
-
-object Object(element v) {
-  object fields;
-  if (v.get(fields) != SUCCESS) throw simdjson::simdjson_error(simdjson::INCORRECT_TYPE);
-  return fields;
-}
-
-array Array(element v) {
-  array items;
-  if (v.get(items) != SUCCESS) throw simdjson::simdjson_error(simdjson::INCORRECT_TYPE);
-  return items;
-}
-
-void ReadSeller(element v, TResultRow& row) {
-  for (const auto [key, value] : Object(v)) {
-    if (key == "username") SetText(value, row.SellerUserName);
-    else if (key == "feedbackScore") {
+void ReadSeller(od::value& v, TResultRow& row) {
+  ForEachField(v, [&row](std::string_view key, od::value& value) {
+    if (Is(key, "username")) SetText(value, row.SellerUserName);
+    else if (Is(key, "feedbackScore")) {
       if (const auto n = Number(value)) row.FeedbackScore = static_cast<int64_t>(*n);
-    } else if (key == "feedbackPercentage") row.PositiveFeedback = Number(value);
-  }
+    } else if (Is(key, "feedbackPercentage")) row.PositiveFeedback = Number(value);
+  });
 }
 
-void ReadLocation(element v, TResultRow& row) {
-  for (const auto [key, value] : Object(v)) {
-    if (key == "postalCode") SetText(value, row.PostalCode);
-    else if (key == "country") SetText(value, row.Land);
-    else if (key == "city") SetText(value, row.Location);
-  }
+void ReadLocation(od::value& v, TResultRow& row) {
+  ForEachField(v, [&row](std::string_view key, od::value& value) {
+    if (Is(key, "postalCode")) SetText(value, row.PostalCode);
+    else if (Is(key, "country")) SetText(value, row.Land);
+    else if (Is(key, "city")) SetText(value, row.Location);
+  });
 }
 
-void ReadBuyingOptions(element v, TSummary& s) {
-  for (const element option : Array(v)) {
+void ReadBuyingOptions(od::value& v, TSummary& s) {
+  ForEachItem(v, [&s](od::value& option) {
     const std::string_view text = View(option);
     if (text == "AUCTION") s.Auction = true;
     else if (text == "FIXED_PRICE") s.FixedPrice = true;
     else if (text == "BEST_OFFER") s.BestOffer = true;
     else if (text == "CLASSIFIED_AD") s.Advertisement = true;
-  }
+  });
 }
 
 // The first shipping option is the one shown.
-void ReadShipping(element v, TSummary& s) {
-  for (const element option : Array(v)) {
-    element cost;
-    if (Object(option).at_key("shippingCost").get(cost) == SUCCESS) ReadAmount(cost, s.Shipping);
+void ReadShipping(od::value& v, TSummary& s) {
+  for (auto entry : Array(v)) {
+    od::value option;
+    Check(std::move(entry).get(option));
+    ReadFirst(option, "shippingCost", [&s](od::value& cost) { ReadAmount(cost, s.Shipping); });
     return;
   }
 }
 
-void SetImageUrl(element v, std::optional<std::string>& field) {
-  element url;
-  if (Object(v).at_key("imageUrl").get(url) == SUCCESS) SetText(url, field);
-  else field.reset();
+void SetImageUrl(od::value& v, std::optional<std::string>& field) {
+  if (!ReadFirst(v, "imageUrl", [&field](od::value& url) { SetText(url, field); })) field.reset();
 }
 
-void ReadStrings(element v, TIds& out) {
-  for (const element item : Array(v)) out.Add(View(item));
+void ReadStrings(od::value& v, TIds& out) {
+  ForEachItem(v, [&out](od::value& item) { out.Add(View(item)); });
 }
 
-void ReadCategoryPath(element v, TIds& out) {
-  for (const element category : Array(v)) {
-    element id;
-    if (Object(category).at_key("categoryId").get(id) == SUCCESS) out.Add(View(id));
-  }
+void ReadCategoryPath(od::value& v, TIds& out) {
+  ForEachItem(v, [&out](od::value& category) {
+    ReadFirst(category, "categoryId", [&out](od::value& id) { out.Add(View(id)); });
+  });
 }
 
-bool HasString(element v, std::string_view wanted) {
-  for (const element item : Array(v))
-    if (View(item) == wanted) return true;
-  return false;
+bool HasString(od::value& v, std::string_view wanted) {
+  bool found = false;
+  ForEachItem(v, [&](od::value& item) {
+    if (!found && View(item) == wanted) found = true;
+  });
+  return found;
+}
+
+bool TrueValue(od::value& v) {
+  bool yes = false;
+  return v.get_bool().get(yes) == SUCCESS && yes;
 }
 
 // One field of an item summary, told apart by its length first: a page holds some 25 fields
 // for each of its 200 listings, among them several this reader has no use for.
-void ReadField(std::string_view key, element v, TSummary& s, TResultRow& row) {
+void ReadField(std::string_view key, od::value& v, TSummary& s, TResultRow& row) {
   switch (key.size()) {
     case 5:
-      if (key == "title") SetText(v, row.Title);
-      else if (key == "price") ReadAmount(v, s.Price);
-      else if (key == "image") SetImageUrl(v, row.GalleryUrl);
+      if (Is(key, "title")) SetText(v, row.Title);
+      else if (Is(key, "price")) ReadAmount(v, s.Price);
+      else if (Is(key, "image")) SetImageUrl(v, row.GalleryUrl);
       break;
     case 6:
-      if (key == "itemId") s.ItemId = View(v);
-      else if (key == "seller") ReadSeller(v, row);
+      if (Is(key, "itemId")) s.ItemId = View(v);
+      else if (Is(key, "seller")) ReadSeller(v, row);
       break;
     case 8:
-      if (key == "bidCount") {
+      if (Is(key, "bidCount")) {
         if (const auto n = Number(v); n && *n > 0) row.BidCount = static_cast<int>(*n);
       }
       break;
     case 9:
-      if (key == "condition") SetCondition(v, row.Condition);
+      if (Is(key, "condition")) SetCondition(v, row.Condition);
       break;
     case 10:
-      if (key == "categories") ReadCategoryPath(v, s.PathCategories);
+      if (Is(key, "categories")) ReadCategoryPath(v, s.PathCategories);
       break;
     case 11:
-      if (key == "itemEndDate") s.EndDate = View(v);
+      if (Is(key, "itemEndDate")) s.EndDate = View(v);
       break;
     case 12:
-      if (key == "legacyItemId") s.LegacyItemId = View(v);
-      else if (key == "itemLocation") ReadLocation(v, row);
+      if (Is(key, "legacyItemId")) s.LegacyItemId = View(v);
+      else if (Is(key, "itemLocation")) ReadLocation(v, row);
       break;
     case 13:
-      if (key == "buyingOptions") ReadBuyingOptions(v, s);
+      if (Is(key, "buyingOptions")) ReadBuyingOptions(v, s);
       break;
     case 15:
-      if (key == "currentBidPrice") ReadAmount(v, s.CurrentBid);
-      else if (key == "shippingOptions") ReadShipping(v, s);
-      else if (key == "leafCategoryIds") ReadStrings(v, s.LeafCategories);
+      if (Is(key, "currentBidPrice")) ReadAmount(v, s.CurrentBid);
+      else if (Is(key, "shippingOptions")) ReadShipping(v, s);
+      else if (Is(key, "leafCategoryIds")) ReadStrings(v, s.LeafCategories);
       break;
     case 16:
-      if (key == "itemCreationDate") s.CreationDate = View(v);
+      if (Is(key, "itemCreationDate")) s.CreationDate = View(v);
       break;
     case 17:
-      if (key == "qualifiedPrograms") s.EbayPlus = HasString(v, "EBAY_PLUS");
+      if (Is(key, "qualifiedPrograms")) s.EbayPlus = HasString(v, "EBAY_PLUS");
       break;
     case 24:
-      if (key == "topRatedBuyingExperience") s.TopRated = v.is_bool() && bool(v.get_bool());
+      if (Is(key, "topRatedBuyingExperience")) s.TopRated = TrueValue(v);
       break;
     default: break;
   }
+}
+
+// The digits of t[at, at + length) as a number; false when one of them is no digit.
+bool Digits(std::string_view t, size_t at, size_t length, int& out) {
+  int value = 0;
+  for (size_t i = at; i < at + length; ++i) {
+    const unsigned digit = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  out = value;
+  return true;
+}
+
+// The date of the last time read and its day number: the listings of a page mostly start and end
+// on a few days, and a date is worth reading once.
+struct TDayMemo {
+  std::string_view Date;  // yyyy-MM-dd, a view into the page
+  int64_t Day = 0;        // whole days since the zero date
+};
+
+// The day number of a time text's date, from the memo when it holds that date.
+bool DayOf(std::string_view t, TDayMemo& memo, int64_t& day) {
+  const std::string_view date = t.substr(0, 10);
+  if (!memo.Date.empty() && date == memo.Date) {
+    day = memo.Day;
+    return true;
+  }
+  platform::DateTimeParts parts;
+  platform::TDateTime midnight = 0;
+  if (!Digits(t, 0, 4, parts.Year) || !Digits(t, 5, 2, parts.Month) || !Digits(t, 8, 2, parts.Day) ||
+      !platform::TryEncodeDateTime(parts, midnight))
+    return false;
+  day = static_cast<int64_t>(midnight);
+  memo = {date, day};
+  return true;
+}
+
+// A UTC time of the answer (yyyy-MM-ddThh:mm:ss[.fff]Z) in local time, counted in whole
+// milliseconds as IncMilliSecond counts.
+bool ParseBrowseTime(std::string_view t, int timeZoneBias, TDayMemo& days, platform::TDateTime& local) {
+  if (t.size() < 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t.back() != 'Z')
+    return false;
+  int hour = 0, minute = 0, second = 0, ms = 0;
+  if (!Digits(t, 11, 2, hour) || !Digits(t, 14, 2, minute) || !Digits(t, 17, 2, second)) return false;
+  if (t.size() > 20) {
+    if (t[19] != '.' || t.size() < 22) return false;
+    const size_t digits = std::min<size_t>(3, t.size() - 21);
+    if (!Digits(t, 20, digits, ms)) return false;
+    for (size_t i = digits; i < 3; ++i) ms *= 10;
+  }
+  int64_t day = 0;
+  if (!platform::IsValidTime(hour, minute, second, ms) || !DayOf(t, days, day)) return false;
+  constexpr int64_t kMsPerDay = 86400000;
+  local = platform::MillisecondsToDateTime(day * kMsPerDay + ((hour * 60LL + minute) * 60 + second) * 1000 + ms -
+                                           static_cast<int64_t>(timeZoneBias) * 60000);
+  return true;
 }
 
 // The legacy item number; from the RESTful id "v1|<number>|<variation>" when it is missing.
@@ -253,35 +429,58 @@ std::string_view ItemNumber(const TSummary& s) {
   return s.ItemId.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
 }
 
-// The categories of one page, each looked up once: the listings of a search mostly share a few.
-// The ids are views into the parsed page.
+// The categories of one page, each looked up once: the listings of a search mostly share a few,
+// found by a plain search among the first few and through an index beyond. The ids are views into
+// the parsed page.
 class TPageCategories {
  public:
   explicit TPageCategories(const TCategoryLookup& lookup) : FLookup(lookup) {}
 
   void Set(std::string_view id, std::optional<std::string>& name, std::optional<std::string>& path) {
-    auto found = FFound.find(id);
-    if (found == FFound.end()) {
-      TNames names;
-      SetCategoryFields(std::string(id), FLookup, names.Name, names.Path);
-      found = FFound.emplace(id, std::move(names)).first;
-    }
-    name = found->second.Name;
-    path = found->second.Path;
+    const TNames& names = FNames[Find(id)];
+    name = names.Name;
+    path = names.Path;
   }
 
  private:
   struct TNames {
     std::optional<std::string> Name, Path;
   };
+  static constexpr size_t kSearchedPlainly = 16;
+
+  size_t Find(std::string_view id) {
+    if (FIds.size() <= kSearchedPlainly) {
+      for (size_t i = 0; i < FIds.size(); ++i)
+        if (FIds[i] == id) return i;
+    } else if (const auto found = FIndex.find(id); found != FIndex.end()) {
+      return found->second;
+    }
+    TNames& names = FNames.emplace_back();
+    SetCategoryFields(std::string(id), FLookup, names.Name, names.Path);
+    FIds.push_back(id);
+    if (FIds.size() > kSearchedPlainly) {
+      if (FIndex.empty())
+        for (size_t i = 0; i < FIds.size(); ++i) FIndex.emplace(FIds[i], i);
+      else
+        FIndex.emplace(id, FIds.size() - 1);
+    }
+    return FIds.size() - 1;
+  }
+
   const TCategoryLookup& FLookup;
-  std::unordered_map<std::string_view, TNames> FFound;
+  std::vector<std::string_view> FIds;
+  std::vector<TNames> FNames;  // by the index of the id
+  std::unordered_map<std::string_view, size_t> FIndex;  // once there are more ids than searched plainly
 };
 
-// The row rules of the Finding path over what Browse tells: the current bid (or else the price)
-// is the selling price, placed by listing type. An auction's price is its current bid too, except
-// for an auction that can also be bought at once, whose differing price is the Buy It Now price.
-void FinishRow(TSummary& s, TPageCategories& categories, platform::TDateTime now, int bias, TResultRow& row) {
+// What a page looks up once for all its rows.
+struct TPageLookups {
+  explicit TPageLookups(const TCategoryLookup& lookup) : Categories(lookup) {}
+  TPageCategories Categories;
+  TDayMemo StartDays, EndDays;
+};
+
+void FinishRow(TSummary& s, TPageLookups& page, platform::TDateTime now, int bias, TResultRow& row) {
   row.Nr = ItemNumber(s);
   if (const int type = BrowseListingTypeCode(s.Auction, s.FixedPrice, s.BestOffer, s.Advertisement)) row.ListingType = type;
   const bool fixed = row.ListingType == 1 || row.ListingType == 3 || row.ListingType == 5;
@@ -296,58 +495,72 @@ void FinishRow(TSummary& s, TPageCategories& categories, platform::TDateTime now
   }
   row.ShippingCost = s.Shipping.Value;
   platform::TDateTime time = 0;
-  if (ParseBrowseTime(s.CreationDate, bias, time)) row.StartTime = time;
-  if (ParseBrowseTime(s.EndDate, bias, time)) row.EndTime = time;
+  if (ParseBrowseTime(s.CreationDate, bias, page.StartDays, time)) row.StartTime = time;
+  if (ParseBrowseTime(s.EndDate, bias, page.EndDays, time)) row.EndTime = time;
   SetYesNo(now - row.StartTime.value_or(0) <= 1, row.RecentListing);
   SetYesNo(s.BestOffer, row.BestOfferEnabled);
   SetYesNo(s.TopRated, row.TopRatedSeller);
   SetYesNo(s.EbayPlus, row.eBayPlus);
   const TIds& ids = s.LeafCategories.empty() ? s.PathCategories : s.LeafCategories;
-  if (!ids.empty()) categories.Set(ids[0], row.Category, row.CategoryPath);
-  if (s.LeafCategories.size() > 1) categories.Set(s.LeafCategories[1], row.Category2, row.CategoryPath2);
+  if (!ids.empty()) page.Categories.Set(ids[0], row.Category, row.CategoryPath);
+  if (s.LeafCategories.size() > 1) page.Categories.Set(s.LeafCategories[1], row.Category2, row.CategoryPath2);
   row.Gesamt = TotalPrice(row);
   CutToWidths(row);
 }
 
-void ReadSummaries(element v, const TCategoryLookup& lookup, platform::TDateTime now, int bias, TBrowsePage& page) {
-  const array items = Array(v);
-  page.Rows.reserve(items.size());
-  TPageCategories categories(lookup);
-  for (const element item : items) {
+// The rows are reserved for the page's limit when it comes first, as in eBay's answers (at most
+// 200 listings a page; a larger figure is not trusted that far).
+void ReadSummaries(od::value& v, const TCategoryLookup& lookup, platform::TDateTime now, int bias, TBrowsePage& page) {
+  constexpr int64_t kMostReserved = 1000;
+  page.Rows.reserve(page.Rows.size() + static_cast<size_t>(std::clamp<int64_t>(page.Limit, 0, kMostReserved)));
+  TPageLookups lookups(lookup);
+  ForEachItem(v, [&](od::value& item) {
     ++page.Listings;
     TSummary summary;
     TResultRow& row = page.Rows.emplace_back();  // filled in place
-    for (const auto [key, value] : Object(item)) ReadField(key, value, summary, row);
-    FinishRow(summary, categories, now, bias, row);
+    ForEachField(item, [&](std::string_view key, od::value& value) { ReadField(key, value, summary, row); });
+    FinishRow(summary, lookups, now, bias, row);
     if (row.Nr.empty()) page.Rows.pop_back();
-  }
+  });
 }
 
-void ReadWarnings(element v, std::vector<TBrowseWarning>& warnings) {
-  for (const element entry : Array(v)) {
+void ReadWarningParameters(od::value& v, TBrowseWarning& w) {
+  ForEachItem(v, [&w](od::value& parameter) {
+    std::string name, text;
+    ForEachField(parameter, [&](std::string_view key, od::value& value) {
+      if (Is(key, "name")) name = Text(value);
+      else if (Is(key, "value")) text = Text(value);
+    });
+    w.Parameters.emplace_back(std::move(name), std::move(text));
+  });
+}
+
+void ReadWarnings(od::value& v, std::vector<TBrowseWarning>& warnings) {
+  ForEachItem(v, [&warnings](od::value& entry) {
     TBrowseWarning& w = warnings.emplace_back();
-    for (const auto [key, value] : Object(entry)) {
-      if (key == "errorId") {
+    ForEachField(entry, [&w](std::string_view key, od::value& value) {
+      if (Is(key, "errorId")) {
         if (const auto n = Number(value)) w.Code = std::to_string(static_cast<int64_t>(*n));
-      } else if (key == "message") {
+      } else if (Is(key, "message")) {
         w.Message = Text(value);
-      } else if (key == "parameters") {
-        for (const element p : Array(value)) {
-          std::string name, text;
-          for (const auto [pk, pv] : Object(p)) {
-            if (pk == "name") name = Text(pv);
-            else if (pk == "value") text = Text(pv);
-          }
-          w.Parameters.emplace_back(std::move(name), std::move(text));
-        }
+      } else if (Is(key, "parameters")) {
+        ReadWarningParameters(value, w);
       }
-    }
-  }
+    });
+  });
 }
 
-int64_t Count(element v) {
+int64_t Count(od::value& v) {
   const auto n = Number(v);
   return n ? static_cast<int64_t>(*n) : 0;
+}
+
+// Empties a page for the next read; a page read again keeps the room of its rows.
+void ClearPage(TBrowsePage& page) {
+  std::vector<TResultRow> rows = std::move(page.Rows);
+  rows.clear();
+  page = TBrowsePage();
+  page.Rows = std::move(rows);
 }
 
 }  // namespace
@@ -360,41 +573,13 @@ int BrowseListingTypeCode(bool auction, bool fixedPrice, bool bestOffer, bool ad
 }
 
 bool ParseBrowseTime(std::string_view t, int timeZoneBias, platform::TDateTime& local) {
-  // yyyy-MM-ddThh:mm:ss[.fff]Z
-  if (t.size() < 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t.back() != 'Z')
-    return false;
-  // The digits at [at, at + length) as a number; false when one of them is no digit.
-  auto number = [&t](size_t at, size_t length, int& out) {
-    int value = 0;
-    for (size_t i = at; i < at + length; ++i) {
-      const unsigned digit = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
-      if (digit > 9) return false;
-      value = value * 10 + static_cast<int>(digit);
-    }
-    out = value;
-    return true;
-  };
-  platform::DateTimeParts parts;
-  if (!number(0, 4, parts.Year) || !number(5, 2, parts.Month) || !number(8, 2, parts.Day) ||
-      !number(11, 2, parts.Hour) || !number(14, 2, parts.Minute) || !number(17, 2, parts.Second))
-    return false;
-  if (t.size() > 20) {
-    if (t[19] != '.' || t.size() < 22) return false;
-    const size_t digits = std::min<size_t>(3, t.size() - 21);
-    int ms = 0;
-    if (!number(20, digits, ms)) return false;
-    for (size_t i = digits; i < 3; ++i) ms *= 10;
-    parts.MilliSecond = ms;
-  }
-  platform::TDateTime utc = 0;
-  if (!platform::TryEncodeDateTime(parts, utc)) return false;
-  local = platform::IncMilliSecond(utc, -static_cast<int64_t>(timeZoneBias) * 60000);
-  return true;
+  TDayMemo days;
+  return ParseBrowseTime(t, timeZoneBias, days, local);
 }
 
 bool ReadBrowsePage(const std::string& body, const TCategoryLookup& categories, platform::TDateTime nowLocal,
                     int timeZoneBias, TBrowsePage& page, std::string& error) {
-  page = TBrowsePage();
+  ClearPage(page);
   std::string copy;
   const std::string* source = &body;
   if (body.capacity() < body.size() + kPadding) {
@@ -403,17 +588,21 @@ bool ReadBrowsePage(const std::string& body, const TCategoryLookup& categories, 
     source = &copy;
   }
   try {
-    thread_local simdjson::dom::parser parser;  // keeps its buffers from page to page
-    element doc;
-    if (const auto code = parser.parse(source->data(), source->size(), false).get(doc)) throw simdjson::simdjson_error(code);
-    for (const auto [key, value] : Object(doc)) {
-      if (key == "total") page.Total = Count(value);
-      else if (key == "offset") page.Offset = Count(value);
-      else if (key == "limit") page.Limit = Count(value);
-      else if (key == "itemSummaries") ReadSummaries(value, categories, nowLocal, timeZoneBias, page);
-      else if (key == "next") page.HasNext = !View(value).empty();
-      else if (key == "warnings") ReadWarnings(value, page.Warnings);
-    }
+    thread_local od::parser parser;  // keeps its buffers from page to page
+    od::document doc;
+    Check(parser.iterate(source->data(), source->size(), source->capacity()).get(doc));
+    od::object root;
+    Check(doc.get_object().get(root));
+    ForEachField(root, [&](std::string_view key, od::value& value) {
+      if (Is(key, "total")) page.Total = Count(value);
+      else if (Is(key, "offset")) page.Offset = Count(value);
+      else if (Is(key, "limit")) page.Limit = Count(value);
+      else if (Is(key, "itemSummaries")) ReadSummaries(value, categories, nowLocal, timeZoneBias, page);
+      else if (Is(key, "next")) page.HasNext = !View(value).empty();
+      else if (Is(key, "warnings")) ReadWarnings(value, page.Warnings);
+    });
+    const char* rest = nullptr;
+    if (doc.current_location().get(rest) == SUCCESS) throw simdjson::simdjson_error(simdjson::TRAILING_CONTENT);
     return true;
   } catch (const simdjson::simdjson_error& e) {
     error = e.what();

@@ -8,8 +8,9 @@ namespace {
 
 using K = TResultFieldKind;
 
+// Most texts are shorter than their width: those are left without a call.
 void CutText(std::optional<std::string>& text, int width) {
-  if (text) CutToWidth(*text, width);
+  if (text && text->size() > static_cast<size_t>(width)) CutToWidth(*text, width);
 }
 
 }  // namespace
