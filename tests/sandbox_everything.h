@@ -1,7 +1,17 @@
-// A keyword text that the sandbox's marketplace matches with every listing: it only excludes a
-// word that no listing's title holds.
+// A keyword text that the sandbox's marketplaces match with every listing when the descriptions
+// are searched as well ("Auch in Beschreibung suchen"): every description opens with one of these
+// words ("Sie bieten hier auf", "Verkauft wird", "Angeboten wird"; "You are bidding on", "For sale",
+// "Offered here"). eBay's Finding syntax and the Browse API's `q` read it alike: one of the words.
 #pragma once
 
 #include <QString>
 
-inline const QString kEverything = QStringLiteral("-zzqxj");
+#include "search/search_mask.h"
+
+inline const QString kEverything = QStringLiteral("(bieten, verkauft, angeboten, bidding, sale, offered)");
+
+// The mask searches every listing of its marketplace.
+inline void SearchEverything(TSearchMask& mask) {
+  mask.SearchText = kEverything;
+  mask.IncludeDescription = true;
+}

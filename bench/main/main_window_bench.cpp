@@ -81,7 +81,9 @@ void BM_SearchThroughWindow9900(benchmark::State& state) {
   window.show();
   QCoreApplication::processEvents();
   TSearchMask mask = window.PnlTop()->ReadMask();
-  mask.SearchText = QStringLiteral("-zzqxj");
+  // Every listing: a word each description opens with, the descriptions searched as well.
+  mask.SearchText = QStringLiteral("(bieten, verkauft, angeboten, bidding, sale, offered)");
+  mask.IncludeDescription = true;
   window.PnlTop()->WriteMask(mask);
   for (auto _ : state) {
     QTest::keyClick(&window, Qt::Key_F7);

@@ -35,7 +35,7 @@ struct THarness {
              nullptr, nullptr, nullptr},
             QLocale(QLocale::German, QLocale::Germany)) {
     Mask.CountryText = CountryLabel(0);
-    Mask.SearchText = kEverything;
+    SearchEverything(Mask);
     F.DM->eBayFinding.HTTP()->SetRetries(1);
     F.DM->eBayBrowse.HTTP()->SetRetries(1);
   }

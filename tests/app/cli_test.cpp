@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "sandbox/service/sandbox_service.h"
+#include "sandbox_everything.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(CliFixture, ACacheThatCannotBeWrittenIsReportedOnceAndLeavesNoTemporaryFi
 }
 
 TEST_F(CliFixture, SearchPrintsTheResultTable) {
-  const TCliRun run = Run({"search", "--keywords", "-zzqxj", "--no"});
+  const TCliRun run = Run({"search", "--keywords", kEverything, "--description", "--no"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   const QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
   ASSERT_GT(lines.size(), 100);
@@ -126,7 +127,7 @@ TEST_F(CliFixture, TypoVariants) {
 // The agent headless: a watched search set up, run, listed and ended from the command line.
 TEST_F(CliFixture, WatchAddRunListAndRemove) {
   EXPECT_EQ(Run({"watch", "list"}).Out, "Bezeichnung\tLetzter Lauf\tZustand\tNeue Angebote\n");
-  const TCliRun add = Run({"watch", "add", "Alles", "--keywords", "-zzqxj"});
+  const TCliRun add = Run({"watch", "add", "Alles", "--keywords", kEverything, "--description"});
   ASSERT_EQ(add.ExitCode, 0) << add.Err.toStdString();
   EXPECT_TRUE(Run({"watch", "list"}).Out.endsWith("Alles\t\tNoch nicht gelaufen\t0\n"));
 
@@ -141,7 +142,7 @@ TEST_F(CliFixture, WatchAddRunListAndRemove) {
   ASSERT_EQ(lines.size(), 1) << second.Out.toStdString();
   EXPECT_TRUE(lines[0].startsWith(QString::fromStdString(added[0]) + "\tKinderwagen Hartan Racer\t"));
   // The columns of "virelo-cli search": the same number of tabs as its header.
-  const TCliRun search = Run({"search", "--keywords", "-zzqxj", "--no"});
+  const TCliRun search = Run({"search", "--keywords", kEverything, "--description", "--no"});
   EXPECT_EQ(lines[0].count('\t'), search.Out.section('\n', 0, 0).count('\t'));
 
   EXPECT_EQ(Run({"watch", "--once", "--name", "Alles"}).Out, "");  // never twice
@@ -156,7 +157,7 @@ TEST_F(CliFixture, WatchAddRunListAndRemove) {
 }
 
 TEST_F(CliFixture, WatchWithoutKeysExitsThreeAndListsTheMissingAccess) {
-  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", "-zzqxj"}, false).ExitCode, 0);
+  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", kEverything, "--description"}, false).ExitCode, 0);
   const TCliRun run = Run({"watch", "--once"}, false);
   EXPECT_EQ(run.ExitCode, 3);
   EXPECT_TRUE(run.Err.contains("Zugang fehlt")) << run.Err.toStdString();
@@ -164,7 +165,7 @@ TEST_F(CliFixture, WatchWithoutKeysExitsThreeAndListsTheMissingAccess) {
 }
 
 TEST_F(CliFixture, WatchExitsThreeWhenEbayFailsForEveryWatchedSearch) {
-  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", "-zzqxj"}).ExitCode, 0);
+  ASSERT_EQ(Run({"watch", "add", "Alles", "--keywords", kEverything, "--description"}).ExitCode, 0);
   ASSERT_EQ(Run({"watch", "add", "Kinderwagen", "--keywords", "kinderwagen", "--typo"}).ExitCode, 0);
   sandbox::FaultSettings faults;
   faults.Ack = {sandbox::AckFault::Kind::Failure, 10001};

@@ -75,7 +75,7 @@ std::string ParallelServiceName(const ::testing::TestParamInfo<TSearchApi>& info
 TEST_P(ParallelSearch, GiveTheSameRowsWithOneAndWithEightCallsAtOnce) {
   const sandbox::ServiceOptions options = TSandboxFixture::Small(2600, 200);
   TParallelHarness one(options, GetParam(), 1);
-  one.Mask.SearchText = kEverything;
+  SearchEverything(one.Mask);
   one.Mask.PriceMax = "400";
   one.Search();
   ASSERT_GT(one.Rows().Count(), 1000u);  // many pages of either service
@@ -129,7 +129,7 @@ TEST_P(ParallelSearch, CancelStopsEveryRunningCallAndIngestsNoLaterPage) {
   sandbox::FaultSettings slow;
   slow.DelayMs = 150;
   h.F.Service.SetFaults(slow);
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Run.ActSearchExecute();
   TSandboxFixture::PumpUntil([&] { return h.Progress >= 2 || !h.Run.IsRunning(); });
   ASSERT_TRUE(h.Run.IsRunning());
@@ -155,6 +155,7 @@ TEST_P(ParallelSearch, CancelStopsEveryRunningCallAndIngestsNoLaterPage) {
 std::set<std::string> FindingListingsOfFirstPages(const sandbox::SandboxService& service, int pages) {
   sandbox::SearchRequest request;
   request.Keywords = kEverything.toStdString();
+  request.DescriptionSearch = true;
   request.ItemFilters = {{"HideDuplicateItems", {"true"}}};
   request.EntriesPerPage = 100;
   const sandbox::MarketplaceListings& site = *service.Data().ForSite("EBAY-DE");
@@ -182,7 +183,7 @@ TEST_P(ParallelSearch, AnErrorOnPageSevenOfTwentyKeepsTheSixPagesBeforeAndIsShow
     SCOPED_TRACE(parallel);
     TParallelHarness h(options, GetParam(), parallel);
     h.F.Service.SetFaults(faults);
-    h.Mask.SearchText = kEverything;
+    SearchEverything(h.Mask);
     h.Search();
     EXPECT_TRUE(h.Enabled);
     EXPECT_EQ(TeBay::BusyCount(), 0);

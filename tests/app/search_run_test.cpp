@@ -56,7 +56,7 @@ struct TSearchHarness {
 
 TEST(SearchRun, ReadsEveryPageAndEachListingOnce) {
   TSearchHarness h(TSandboxFixture::Small(450));
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Search();
   EXPECT_TRUE(h.Enabled);
   EXPECT_GT(h.Rows().Count(), 300u);  // several pages, the recurring listings stored once
@@ -78,7 +78,7 @@ TEST(SearchRun, ReadsEveryPageAndEachListingOnce) {
 TEST(SearchRun, CancelAfterThreePagesKeepsTheRows) {
   TSearchHarness h(TSandboxFixture::Small(900));
   h.Run.ParallelRequests = 1;
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Run.ActSearchExecute();
   TSandboxFixture::PumpUntil([&] { return h.Rows().Count() >= 290 || !h.Run.IsRunning(); });
   ASSERT_TRUE(h.Run.IsRunning());
@@ -97,7 +97,7 @@ TEST(SearchRun, CancelAfterThreePagesKeepsTheRows) {
 TEST(SearchRun, AnEbayErrorInTheMiddleKeepsTheRowsReadSoFar) {
   TSearchHarness h(TSandboxFixture::Small(900));
   h.Run.ParallelRequests = 1;
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.OnProgress = [&](int position) {
     if (position == 2) {  // once the second page is read, the next answer is set to fail
       sandbox::FaultSettings faults;
@@ -134,7 +134,7 @@ class SearchRunEndDate : public ::testing::TestWithParam<TEndWithin> {};
 
 TEST_P(SearchRunEndDate, FindsExactlyTheListingsEndingWithinThatSpanOfTheSystemClock) {
   TSearchHarness h(TSandboxFixture::Small(600));
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Mask.EndDate = GetParam().endDate;
   h.F.Presenter.Answer = false;  // no second search without the restriction
   const int64_t before = SystemClockMillis();
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchRunRepeatedFirstPage, ::testing::Bool(),
 
 TEST(SearchRun, NewListingMeansStartedWithinTheLastDayOfTheSystemClock) {
   TSearchHarness h(TSandboxFixture::Small(900));
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Search();
   const int64_t now = SystemClockMillis();
   const sandbox::MarketplaceListings* site = h.F.Service.Data().ForSite("EBAY-DE");
@@ -242,7 +242,7 @@ platform::TDateTime LocalHoursFromNow(int hours) {
 
 TEST(SearchRun, ATimeRangeFromTwoHoursAheadIsInTheFuture) {
   TSearchHarness h(TSandboxFixture::Small());
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Mask.EndDate = kEndDateTimeRange;
   h.Mask.EndTimeFrom = LocalHoursFromNow(2);
   h.F.Presenter.Answer = false;
@@ -257,7 +257,7 @@ TEST(SearchRun, ATimeRangeFromTwoHoursAheadIsInTheFuture) {
 
 TEST(SearchRun, ValidationFailureChangesNothing) {
   TSearchHarness h(TSandboxFixture::Small());
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.Search();
   const size_t rows = h.Rows().Count();
   h.Mask.PriceMin = "zwölf";
@@ -289,7 +289,8 @@ TEST(SearchRun, NothingFoundAsksToRetryWithoutTypos) {
 
 TEST(SearchRun, NothingFoundWithRestrictionsRetriesWithoutThem) {
   TSearchHarness h(TSandboxFixture::Small());
-  h.Mask.SearchText = kEverything;
+  // A word of many titles: the retry drops every restriction, the description search included.
+  h.Mask.SearchText = QStringLiteral("neu");
   h.Mask.PriceMin = "999999";
   h.Mask.Plattform = 0;
   h.F.Presenter.Answer = true;
@@ -303,7 +304,7 @@ TEST(SearchRun, NothingFoundWithRestrictionsRetriesWithoutThem) {
 TEST(SearchRun, TooManyListingsAreCappedAtTenThousand) {
   sandbox::ServiceOptions options = TSandboxFixture::Small(10600, 300);
   TSearchHarness h(options);
-  h.Mask.SearchText = kEverything;
+  SearchEverything(h.Mask);
   h.F.Presenter.Answer = false;
   h.Search();
   ASSERT_EQ(h.F.Presenter.Asked.size(), 1u);

@@ -36,6 +36,7 @@ class WatchAgent : public ::testing::TestWithParam<TSearchApi> {
     TSearchMask mask;
     mask.CountryText = CountryLabel(0);
     mask.SearchText = keywords;
+    mask.IncludeDescription = keywords == kEverything;
     mask.Tippfehler = typo;
     EXPECT_EQ(SaveSearchToRecord(F.DM->QrySearches, mask, false, name), QString());
     const QString id = F.DM->QrySearches.Value("Id").toString();
@@ -137,7 +138,8 @@ TEST_P(WatchAgent, LeavesTheWindowsResultTableAloneWhileTheUsersSearchRuns) {
 
   TSearchMask mask;
   mask.CountryText = CountryLabel(0);
-  mask.SearchText = QStringLiteral("-zzqxj -kinderwagen");
+  SearchEverything(mask);
+  mask.SearchText += QStringLiteral(" -kinderwagen");
   TSearchRun run(*F.DM, {[&] { return mask; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
                  QLocale(QLocale::German, QLocale::Germany));
   run.Api = GetParam();

@@ -35,21 +35,23 @@ cleanup_sandbox() {
   sandbox_pid=
 }
 
-# A settings folder of its own; the picture toggle as given.
+# A settings folder of its own; the picture toggle as given. The descriptions are searched too:
+# every listing's description opens with one of the words of $everything.
 settings() {
   export XDG_CONFIG_HOME=$work/config-$1
   mkdir -p "$XDG_CONFIG_HOME/Virelo"
-  printf '[FrmMain]\nActDownloadPictures=%s\n' "$2" >"$XDG_CONFIG_HOME/Virelo/Virelo.ini"
+  printf '[FrmMain]\nActDownloadPictures=%s\nChkIncludeDescription=1\n' "$2" >"$XDG_CONFIG_HOME/Virelo/Virelo.ini"
 }
 
 export QT_QPA_PLATFORM=xcb
+everything="(bieten, verkauft, angeboten, bidding, sale, offered)"
 start_sandbox 10000
 settings search 0
 echo "program_leak_run: 10,000 listings"
-xvfb-run -a "$bin/virelo" --screenshot "$work/search.png" --search -zzqxj
+xvfb-run -a "$bin/virelo" --screenshot "$work/search.png" --search "$everything"
 
 start_sandbox 1000
 settings pictures 1
 echo "program_leak_run: 1,000 listings with their pictures"
-xvfb-run -a "$bin/virelo" --screenshot "$work/pictures.png" --search -zzqxj
+xvfb-run -a "$bin/virelo" --screenshot "$work/pictures.png" --search "$everything"
 echo "program_leak_run: no leak"

@@ -4,6 +4,7 @@
 // sanitizer build only; its exit status is LeakSanitizer's verdict (and 1 when a step failed).
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -62,7 +63,10 @@ bool Run() {
   {
     TFrmMain w;
     w.show();
-    w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"))->setEditText(QStringLiteral("-zzqxj"));
+    // Every listing: a word each description opens with, the descriptions searched as well.
+    w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"))
+        ->setEditText(QStringLiteral("(bieten, verkauft, angeboten, bidding, sale, offered)"));
+    w.findChild<QCheckBox*>(QStringLiteral("ChkIncludeDescription"))->setChecked(true);
     w.Action(QStringLiteral("ActSearch"))->trigger();
     if (!PumpUntil([&] { return w.ControlsEnabled(); }, 600)) ok = Fail("the search did not end");
     std::fprintf(stderr, "virelo_leak_run: %zu listings found\n", w.DMDB().QryResults.Count());

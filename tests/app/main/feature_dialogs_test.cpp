@@ -32,7 +32,7 @@ QComboBox& Box(TFrmMain& w, const char* name) { return *w.PnlTop()->findChild<QC
 TEST(FeatureCommands, ASavedSearchLoadedWithLadenFillsTheMaskAndWithLadenUndSuchenRunsIt) {
   TWindowFixture f;
   TFrmMain& w = f.Open();
-  Box(w, "CbxSearchText").setEditText(QStringLiteral("-zzqxj"));
+  TypeEverything(w);
   WhenOpens<TFrmSaveSearches>([](TFrmSaveSearches& d) { Click(d, "BtnOK"); });
   w.Action("ActSaveSearch")->trigger();
   ASSERT_EQ(w.DMDB().QrySearches.RecordCount(), 1);
@@ -40,14 +40,14 @@ TEST(FeatureCommands, ASavedSearchLoadedWithLadenFillsTheMaskAndWithLadenUndSuch
   Box(w, "CbxSearchText").setEditText(QString());
   WhenOpens<TFrmSaveSearches>([](TFrmSaveSearches& d) { Click(d, "BtnLoad"); });
   w.Action("ActLoadSearch")->trigger();
-  EXPECT_EQ(Box(w, "CbxSearchText").currentText(), "-zzqxj");
+  EXPECT_EQ(Box(w, "CbxSearchText").currentText(), kEverything);
   EXPECT_TRUE(w.ControlsEnabled());
   EXPECT_EQ(w.DMDB().QryResults.Count(), 0u);  // no search
 
   Box(w, "CbxSearchText").setEditText(QString());
   WhenOpens<TFrmSaveSearches>([](TFrmSaveSearches& d) { Click(d, "BtnOK"); });
   w.Action("ActLoadSearch")->trigger();
-  EXPECT_EQ(Box(w, "CbxSearchText").currentText(), "-zzqxj");
+  EXPECT_EQ(Box(w, "CbxSearchText").currentText(), kEverything);
   ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
   EXPECT_GT(w.DMDB().QryResults.Count(), 0u);
 }

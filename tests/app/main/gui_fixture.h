@@ -11,6 +11,7 @@
 
 #include "app/main/frm_main.h"
 #include "app/main/search_mask_panel.h"
+#include "sandbox_everything.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "sandbox/service/sandbox_service.h"
 #include "shell/info_options.h"
@@ -92,5 +93,12 @@ struct TWindowFixture {
 inline void TypeSearchText(TFrmMain& window, const QString& text) {
   TSearchMask mask = window.PnlTop()->ReadMask();
   mask.SearchText = text;
+  window.PnlTop()->WriteMask(mask);
+}
+
+// Writes the text that finds every listing into the mask, with "Auch in Beschreibung suchen".
+inline void TypeEverything(TFrmMain& window) {
+  TSearchMask mask = window.PnlTop()->ReadMask();
+  SearchEverything(mask);
   window.PnlTop()->WriteMask(mask);
 }

@@ -80,7 +80,7 @@ TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
 TEST(MainWindow, SearchByF7FillsTheTableAndSaysHowManyWereFound) {
   TWindowFixture f(450);
   TFrmMain& w = f.Open();
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   ASSERT_TRUE(f.SearchByF7());
   const qint64 rows = static_cast<qint64>(w.DMDB().QryResults.Count());
   EXPECT_GT(rows, 300);
@@ -94,7 +94,7 @@ TEST(MainWindow, SearchByF7FillsTheTableAndSaysHowManyWereFound) {
 TEST(MainWindow, EnterInTheSearchTextStartsTheSearch) {
   TWindowFixture f;
   TFrmMain& w = f.Open();
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   auto* box = w.findChild<QComboBox*>(QStringLiteral("CbxSearchText"));
   ASSERT_NE(box, nullptr);
   box->setFocus();
@@ -131,7 +131,7 @@ TEST(MainWindow, EnterWhileTheHistoryListIsOpenOnlyClosesIt) {
 TEST(MainWindow, BusyWhileSearchingAndCancelKeepsTheRowsRead) {
   TWindowFixture f(900);
   TFrmMain& w = f.Open();
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   QTest::keyClick(&w, Qt::Key_F7);
   ASSERT_FALSE(w.ControlsEnabled());
   EXPECT_TRUE(w.Progress()->isVisible());
@@ -402,7 +402,7 @@ TEST(MainWindowSearch, NothingFoundWithTyposAsksAndRetriesWithoutThem) {
 TEST(MainWindowSearch, AnEbayErrorInTheMiddleShowsItsMessageAndKeepsTheRowsRead) {
   TWindowFixture f(900);
   TFrmMain& w = f.Open();
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   TScriptedTaskDialogs dialogs;
   QTest::keyClick(&w, Qt::Key_F7);
   ASSERT_TRUE(PumpEventsUntil([&] { return w.DMDB().QryResults.Count() >= 100 || w.ControlsEnabled(); }));
@@ -448,7 +448,7 @@ TEST(MainWindowSettings, PlacementAndTheGridAfterASearchSurviveARestart) {
   // onto the desktop; the height comes back as stored.
   EXPECT_EQ(again.height(), 560);
   EXPECT_EQ(again.Action("ActGroupPanel")->isChecked(), again.Grd()->GroupPanelVisible());
-  TypeSearchText(again, kEverything);
+  TypeEverything(again);
   ASSERT_TRUE(f.SearchByF7());
   EXPECT_TRUE(again.Grd()->IsAttached());
   EXPECT_EQ(again.Grd()->Results()->rowCount(), static_cast<int>(again.DMDB().QryResults.Count()));

@@ -128,7 +128,7 @@ TEST(PictureDownload, NoKeepsTheToggleOnAndTheNextSearchLoadsThePictures) {
   EXPECT_FALSE(w.Progress()->isVisible());
   EXPECT_EQ(RowsWithPicture(w), 0);
 
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   ASSERT_TRUE(f.SearchByF7());
   ASSERT_GT(w.DMDB().QryResults.Count(), 0u);
   EXPECT_NE(w.PictureThread(), nullptr) << "the finished search starts the download";
@@ -149,7 +149,7 @@ TEST(PictureDownload, NoQuestionWithAnEmptyResultTable) {
 TEST(PictureDownload, NewSearchWhileLoadingLetsNoOldPictureIntoTheNewTable) {
   TWindowFixture f(40);
   TFrmMain& w = f.Open();
-  TypeSearchText(w, kEverything);
+  TypeEverything(w);
   ASSERT_TRUE(f.SearchByF7());
   ASSERT_GE(w.DMDB().QryResults.Count(), 30u);
   SetDelay(f, 60);

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "../../app/sandbox_fixture.h"
+#include "sandbox_everything.h"
 #include "app/core/search_run.h"
 #include "widgets/grid/grid_model.h"
 #include "app/main/result_grid.h"
@@ -17,7 +18,7 @@ TEST(ResultGridSandbox, ShowsTheListingsOfASearchOnceItEnds) {
   TResultGrid grid(f.DM->QryResults);
   int attachedWhileBusy = 0;
   TSearchMask mask;
-  mask.SearchText = QStringLiteral("-zzqxj");  // every listing of the marketplace
+  SearchEverything(mask);
   mask.CountryText = CountryLabel(0);
   TSearchRun run(*f.DM,
                  {[&] { return mask; }, nullptr, nullptr,

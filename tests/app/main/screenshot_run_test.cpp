@@ -25,10 +25,10 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 TEST(Screenshot, SavesTheWindowWithItsResultsAndLeavesTheSettings) {
   TWindowFixture f;
-  const QByteArray settings = "[FrmMain]\r\nChkTippfehler=0\r\nCbxPlattform=0\r\n";
+  const QByteArray settings = "[FrmMain]\r\nChkTippfehler=0\r\nChkIncludeDescription=1\r\nCbxPlattform=0\r\n";
   WriteAll(f.IniFile(), settings);
   const QString file = f.Folder.path() + QStringLiteral("/fenster.png");
-  const TScreenshotOutcome outcome = TakeScreenshot({file, QStringLiteral("-zzqxj")});
+  const TScreenshotOutcome outcome = TakeScreenshot({file, kEverything});
   ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
   const QImage image(file);
   ASSERT_FALSE(image.isNull());

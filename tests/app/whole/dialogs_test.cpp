@@ -28,7 +28,7 @@ TEST(WholeDialogs, ASavedSearchSurvivesARestartAndRunsFromTheLoadDialog) {
   TWindowFixture f;
   f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
-  TypeKeywords(w, kEverything);
+  KeyInEverything(w);
   TypeInto(Named<QLineEdit>(w, "EdtPriceMin"), QStringLiteral("5"));
   WhenOpens<TFrmSaveSearches>([](TFrmSaveSearches& d) { ClickButton(d, "BtnOK"); });
   ClickRibbon(w, "ActSaveSearch");
@@ -97,7 +97,7 @@ TEST(WholeDialogs, ALevelThreeCategoryChosenAfterARefreshGoesIntoTheMaskAndTheRe
   EXPECT_EQ(box.currentText(), QStringLiteral(".../") + chosen);
   const int id = box.currentData().toInt();
   EXPECT_GT(id, 0);
-  TypeKeywords(w, kEverything);
+  KeyInEverything(w);
   ASSERT_TRUE(SearchByRibbon(w));
   EXPECT_TRUE(SentRequest(f).contains(QStringLiteral("<categoryId>%1</categoryId>").arg(id))) << SentRequest(f).toStdString();
 }
@@ -134,7 +134,7 @@ TEST(WholeDialogs, SellersOnTheSettingsExclusionListAreLeftOutOfTheNextSearch) {
   TWindowFixture f;
   f.ChooseFinding();  // reads the Finding request the sandbox received
   TFrmMain& w = f.Open();
-  TypeKeywords(w, kEverything);
+  KeyInEverything(w);
   ASSERT_TRUE(SearchByRibbon(w));
   EXPECT_FALSE(SentRequest(f).contains(QStringLiteral("ExcludeSeller")));
   const size_t before = ShownRows(w).size();

@@ -74,7 +74,7 @@ TEST(FirstStart, OnEmptyFoldersTheWindowOpensQuietlySearchesAndKeepsItsSettingsF
   EXPECT_EQ(w.Grd()->Model()->VisibleRows().size(), 0u);
   EXPECT_EQ(w.StatusPanel()->text(), QString());
 
-  TypeKeywords(w, kEverything);
+  KeyInEverything(w);
   ASSERT_TRUE(SearchByRibbon(w));
   EXPECT_GT(w.DMDB().QryResults.Count(), 300u);
   EXPECT_EQ(ShownRows(w).size(), w.DMDB().QryResults.Count());

@@ -68,7 +68,7 @@ class WholeResults : public testing::Test {
  protected:
   void SetUp() override {
     TFrmMain& w = f.Open();
-    TypeKeywords(w, kEverything);
+    KeyInEverything(w);
     ASSERT_TRUE(SearchByRibbon(w));
     ASSERT_GT(ShownRows(w).size(), 300u);
   }
@@ -223,7 +223,7 @@ TEST(WholePictures, WithBilderSwitchedOnTheSearchFetchesEveryGalleryPictureAndTh
   ClickRibbon(w, "ActDownloadPictures");
   ASSERT_TRUE(w.Action("ActDownloadPictures")->isChecked());
   EXPECT_TRUE(f.Dialogs.Messages().isEmpty()) << "nothing to load yet, so no question";
-  TypeKeywords(w, kEverything);
+  KeyInEverything(w);
   ASSERT_TRUE(SearchByRibbon(w));
   ASSERT_GT(w.DMDB().QryResults.Count(), 100u);
   ASSERT_TRUE(PumpEventsUntil([&] { return w.PictureThreads().Count() == 0; }));

@@ -85,6 +85,13 @@ inline void TypeKeywords(TFrmMain& w, const QString& text) {
   QTest::keyClicks(box.lineEdit(), text);
 }
 
+// Types the text that finds every listing and ticks "Auch in Beschreibung suchen", which it needs.
+inline void KeyInEverything(TFrmMain& w) {
+  TypeKeywords(w, kEverything);
+  auto& description = Named<QCheckBox>(w, "ChkIncludeDescription");
+  if (!description.isChecked()) Click(description);
+}
+
 // Runs the search from the ribbon's "Suchen" until the window is idle again.
 inline bool SearchByRibbon(TFrmMain& w) {
   ClickRibbon(w, "ActSearch");
