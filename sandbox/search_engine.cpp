@@ -69,13 +69,18 @@ void HideDuplicates(const MarketplaceListings& listings, std::vector<uint32_t>& 
 std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
     const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
     UtcMillis now, const ListingCondition& also) {
+  return MatchingListings(listings, tree, request, ParseKeywords(request.Keywords), now, also);
+}
+
+std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
+    const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
+    const KeywordQuery& query, UtcMillis now, const ListingCondition& also) {
   auto filters = ItemFilterSet::Read(request, listings, now);
   if (auto* error = std::get_if<SearchError>(&filters)) return std::move(*error);
   auto categories = ReadCategories(request.CategoryIds, tree);
   if (auto* error = std::get_if<SearchError>(&categories)) return std::move(*error);
   const ItemFilterSet& filterSet = std::get<ItemFilterSet>(filters);
-  const KeywordMatcher keywords(ParseKeywords(request.Keywords), listings.Words(),
-                                request.DescriptionSearch);
+  const KeywordMatcher keywords(query, listings.Words(), request.DescriptionSearch);
   std::vector<uint32_t> matches =
       Match(listings, {std::get<CategoryRanges>(categories), filterSet, keywords, also}, now);
   if (filterSet.HidesDuplicates()) HideDuplicates(listings, matches);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sandbox/category_tree.h"
+#include "sandbox/keyword_syntax.h"
 #include "sandbox/listing.h"
 #include "sandbox/marketplace_listings.h"
 #include "sandbox/pagination.h"
@@ -33,6 +34,11 @@ using ListingCondition = std::function<bool(const Listing&)>;
 std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
     const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
     UtcMillis now, const ListingCondition& also = {});
+// The same with the request's keywords already read (the Browse API reads them in its own syntax);
+// `request.Keywords` is not read again.
+std::variant<std::vector<uint32_t>, SearchError> MatchingListings(
+    const MarketplaceListings& listings, const CategoryTree& tree, const SearchRequest& request,
+    const KeywordQuery& keywords, UtcMillis now, const ListingCondition& also = {});
 
 // The page the request asks for of matches found before.
 SearchOutcome PageOfMatches(const MarketplaceListings& listings, const std::vector<uint32_t>& matches,

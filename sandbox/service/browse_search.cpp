@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sandbox/browse_keyword_syntax.h"
 #include "sandbox/filter_values.h"
 #include "sandbox/postal_codes.h"
 #include "sandbox/search_engine.h"
@@ -50,7 +51,8 @@ std::variant<std::vector<uint32_t>, BrowseError> MatchBrowse(const MarketplaceLi
                                                              const CategoryTree& tree, const BrowseRequest& r,
                                                              UtcMillis now) {
   if (BrowsesTopLevelCategory(r.Search, tree)) return TopLevelCategoryBrowsing();
-  auto matched = MatchingListings(listings, tree, r.Search, now, BrowseOnlyConditions(r));
+  auto matched =
+      MatchingListings(listings, tree, r.Search, ParseBrowseKeywords(r.Search.Keywords), now, BrowseOnlyConditions(r));
   if (auto* error = std::get_if<SearchError>(&matched)) return FromSearchError(*error);
   std::vector<uint32_t>& matches = std::get<std::vector<uint32_t>>(matched);
   if (r.Order != ResultOrder::Distance || r.Pickup)

@@ -136,10 +136,11 @@ TEST_P(WatchAgent, LeavesTheWindowsResultTableAloneWhileTheUsersSearchRuns) {
   RunOnce();
   F.Service.AddListings("EBAY-DE", {"Kinderwagen Teutonia"});
 
+  // The user searches another marketplace: no listing the agent reads belongs in the window's table.
   TSearchMask mask;
   mask.CountryText = CountryLabel(0);
+  mask.Plattform = 1;  // eBay.at
   SearchEverything(mask);
-  mask.SearchText += QStringLiteral(" -kinderwagen");
   TSearchRun run(*F.DM, {[&] { return mask; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
                  QLocale(QLocale::German, QLocale::Germany));
   run.Api = GetParam();

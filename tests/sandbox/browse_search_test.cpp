@@ -2,6 +2,7 @@
 // order a sort puts them, and which requests eBay refuses with which error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "case_name.h"
@@ -168,6 +169,40 @@ TEST(BrowseKeywordTest, LongQueriesAreCutToOneHundredCharacters) {
   const std::string longQuery = "iphone" + std::string(94, ' ') + "nirgendwo";
   EXPECT_EQ(Tiny().Found({{"q", longQuery}}), "AJ") << "the word after the hundredth character is cut off";
 }
+
+// The letters found, in alphabetical order.
+std::string Sorted(std::string letters) {
+  std::sort(letters.begin(), letters.end());
+  return letters;
+}
+
+struct QueryCase {
+  const char* Name;
+  const char* Q;
+  const char* Found;  // sorted
+};
+
+class BrowseQuery : public ::testing::TestWithParam<QueryCase> {};
+
+// q is read as Browse documents it, not in Finding's syntax: "-", "*", "+" and quotes are plain
+// punctuation there.
+TEST_P(BrowseQuery, IsReadAsBrowseDocumentsIt) {
+  EXPECT_EQ(Sorted(Tiny().Found({{"q", GetParam().Q}, {"filter", kEveryOption}})), GetParam().Found) << GetParam().Q;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrowseQuery,
+    ::testing::Values(QueryCase{"BlanksAreAnd", "iphone 13", "AJ"},
+                      QueryCase{"CommaOutsideParenthesesIsAnd", "kinderwagen,schwarz", "C"},
+                      QueryCase{"ParenthesesAreOr", "(kinderwagen, kinderbuch)", "CD"},
+                      QueryCase{"OrWithoutBlank", "(kinderwagen,kinderbuch)", "CD"},
+                      QueryCase{"AnAlternativeOfTwoWords", "(iphone 12, kinderwagen)", "CH"},
+                      QueryCase{"AndBesideOr", "samsung (fernsehre, galaxy)", "BI"},
+                      QueryCase{"MinusIsNoExclusion", "iphone -defekt", "H"},
+                      QueryCase{"StarIsNoWildcard", "iph*", ""},
+                      QueryCase{"QuotesAreNoPhrase", "\"blau iphone\"", "AJ"},
+                      QueryCase{"PlusJoinsLikeAnyPunctuation", "usb+c", "G"}),
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 struct PagingCase {
   const char* name;
