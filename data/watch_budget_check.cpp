@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
-#include "data/watch_options.h"
+#include "shell/watch_options.h"
 #include "search/typo_variants.h"
 
 qsizetype WatchKeywordsLength(TSearchApi api) {
@@ -24,6 +24,16 @@ QList<std::pair<TWatchedSearch, TSearchMask>> WatchedMasks(TDatabase& db, const 
     if (LoadSearchFromRecord(searches, search.Id, mask, QLocale())) masks.append({search, mask});
   }
   return masks;
+}
+
+QList<int> WatchedRequestsPerRun(TDatabase& db, TSearchApi api) {
+  QList<int> requests;
+  try {
+    for (const auto& [search, mask] : WatchedMasks(db)) requests.append(WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
+  } catch (const TDatabaseError&) {
+    return {};
+  }
+  return requests;
 }
 
 TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchApi api,
@@ -47,4 +57,21 @@ QString WatchRefusal(TLiveQuery& qrySearches, const QString& iniFileName) {
   return WatchedSearchesBudget(qrySearches.Database(), ReadWatchOptions(ini).IntervalMinutes, ReadSearchApi(ini),
                                {{search, mask}})
       .Refusal;
+}
+
+QString SetCurrentSearchWatched(TLiveQuery& qrySearches, bool watched, const QString& iniFileName) {
+  const QString field = QStringLiteral("Watch");
+  if (qrySearches.Value(field).toBool() == watched) return {};
+  if (watched) {
+    if (QString refusal = WatchRefusal(qrySearches, iniFileName); !refusal.isEmpty()) return refusal;
+  }
+  try {
+    qrySearches.Edit();
+    qrySearches.SetValue(field, watched);
+    qrySearches.Post();
+  } catch (const TDatabaseError&) {
+    qrySearches.Cancel();
+    throw;
+  }
+  return {};
 }

@@ -13,7 +13,7 @@
 #include "data/dm_database.h"
 #include "data/search_record.h"
 #include "data/session_config.h"
-#include "data/watch_options.h"
+#include "shell/watch_options.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "result_tsv.h"
 #include "search_options.h"

@@ -25,6 +25,7 @@
 #include "categories/ui/frm_select_category.h"
 #include "data/session_config.h"
 #include "data/ui/frm_save_searches.h"
+#include "data/watch_budget_check.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "pictures/picture_threads.h"
 #include "platform/profile.h"
@@ -126,6 +127,7 @@ void TFrmMain::FormCreate() {
   LoadSettings();
   FFrmInfo->LoadOptions();
   const std::string identityUrl = FDMDB->eBaySession.IdentityUrl();
+  FFrmInfo->SetWatchRequests([this](TSearchApi api) { return WatchedRequestsPerRun(FDMDB->Database, api); });
   FFrmInfo->SetKeyCheck([identityUrl](const QString& appId, const QString& certId) {
     return CheckEbayKeys(appId, certId, identityUrl);
   });
@@ -144,6 +146,7 @@ void TFrmMain::CreateRibbon() {
   search->AddSmall(Action("ActLoadSearch"));
   search->AddSmall(Action("ActSaveSearch"));
   search->NewColumn();
+  search->AddSmall(Action("ActWatchSearch"), QStringLiteral("B"));
   search->AddSmall(Action("ActResetOptions"), QStringLiteral("L"));
   search->AddSmall(Action("ActCancel"), QStringLiteral("X"));
 
@@ -287,6 +290,7 @@ void TFrmMain::ConnectFeatureHandlers() {
   connect(Action("ActDownloadPictures"), &QAction::triggered, this, &TFrmMain::ActDownloadPicturesExecute);
   connect(Action("ActLoadSearch"), &QAction::triggered, this, &TFrmMain::ActLoadSearchExecute);
   connect(Action("ActSaveSearch"), &QAction::triggered, this, &TFrmMain::ActSaveSearchExecute);
+  connect(Action("ActWatchSearch"), &QAction::triggered, this, &TFrmMain::ActWatchSearchExecute);
   connect(Action("ActSelectCategory"), &QAction::triggered, this, &TFrmMain::ActSelectCategoryExecute);
   connect(Action("ActSearchAssistant"), &QAction::triggered, this, &TFrmMain::ActSearchAssistantExecute);
 }
@@ -297,12 +301,44 @@ void TFrmMain::ConnectFeatureHandlers() {
 void TFrmMain::ActLoadSearchExecute() {
   TSearchMask mask = FPnlTop->ReadMask();
   const TLoadSearchOutcome outcome = LoadSearch(this, FDMDB->QrySearches, mask);
-  if (outcome == TLoadSearchOutcome::Cancelled) return;
+  if (outcome == TLoadSearchOutcome::Cancelled) return UpdateWatchAction();
+  SetWatchTarget();
   FPnlTop->WriteMask(mask);
   if (outcome == TLoadSearchOutcome::LoadedToSearch) Action("ActSearch")->trigger();
 }
 
-void TFrmMain::ActSaveSearchExecute() { SaveSearch(this, FDMDB->QrySearches, FPnlTop->ReadMask()); }
+void TFrmMain::ActSaveSearchExecute() {
+  if (SaveSearch(this, FDMDB->QrySearches, FPnlTop->ReadMask())) SetWatchTarget();
+  UpdateWatchAction();  // the dialog may have deleted the search or changed its mark
+}
+
+void TFrmMain::SetWatchTarget() {
+  FWatchTargetId = FDMDB->QrySearches.Active() ? FDMDB->QrySearches.Value(QStringLiteral("Id")).toString() : QString();
+  UpdateWatchAction();
+}
+
+void TFrmMain::UpdateWatchAction() {
+  TLiveQuery& searches = FDMDB->QrySearches;
+  const bool present = !FWatchTargetId.isEmpty() && searches.Active() && searches.Locate(QStringLiteral("Id"), FWatchTargetId);
+  if (!present) FWatchTargetId.clear();
+  QAction* action = Action("ActWatchSearch");
+  action->setEnabled(present && FEnableControls);
+  action->setChecked(present && searches.Value(QStringLiteral("Watch")).toBool());
+}
+
+void TFrmMain::ActWatchSearchExecute(bool checked) {
+  TLiveQuery& searches = FDMDB->QrySearches;
+  try {
+    searches.Refresh();  // a second copy of the program may have changed the mark
+    UpdateWatchAction();
+    if (FWatchTargetId.isEmpty()) return;
+    if (const QString refusal = SetCurrentSearchWatched(searches, checked, IniFileName()); !refusal.isEmpty())
+      TaskDialog::Show(this, {TTaskKind::Warning, kWatchRefusalHeadline, refusal});
+  } catch (const TDatabaseError& error) {
+    TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("Die Beobachtung kann nicht geändert werden"), error.Message()});
+  }
+  UpdateWatchAction();
+}
 
 void TFrmMain::ActSelectCategoryExecute() {
   auto* box = FPnlTop->findChild<QComboBox*>(QStringLiteral("CbxCategory"));
@@ -339,6 +375,7 @@ void TFrmMain::EnableControls(bool enable) {
   }
   FProgress->setVisible(!enable);
   for (const char* name : kIdleOnlyActions) Action(QString::fromUtf8(name))->setEnabled(enable);
+  Action("ActWatchSearch")->setEnabled(enable && !FWatchTargetId.isEmpty());
   FBarSubItemExport->setEnabled(enable);
   FBarSubItemExport->Action()->setEnabled(enable);
   UpdateItemActions();

@@ -82,6 +82,11 @@ class TFrmMain : public QMainWindow {
   void ActCheckUpdateExecute();
   void ActLoadSearchExecute();
   void ActSaveSearchExecute();
+  // Marks the saved search last loaded or saved watched (within the daily call budget) or no
+  // longer watched; the command is ticked while that search is watched.
+  void ActWatchSearchExecute(bool checked);
+  // The Id of the saved search last loaded or saved; empty before either.
+  const QString& WatchTargetId() const { return FWatchTargetId; }
   void ActSelectCategoryExecute();
   void ActSearchAssistantExecute();
 
@@ -134,6 +139,9 @@ class TFrmMain : public QMainWindow {
   void FocusControl(const QString& name);
   void ShowStatusPanel();
   void OpenUrl(const QUrl& url);
+  // The saved search last loaded or saved becomes the one "Beobachten" marks.
+  void SetWatchTarget();
+  void UpdateWatchAction();
 
   std::unique_ptr<TTaskPresenter> FPresenter;
   std::unique_ptr<TDMDB> FDMDB;
@@ -160,6 +168,7 @@ class TFrmMain : public QMainWindow {
   bool FClosed = false;
   bool FSaveOnClose = true;
   QString FStatusBarText;
+  QString FWatchTargetId;
   QString FHint;
   platform::TDateTime FDatLastUpdateCheck = 0;
   TIconSizes FIconSizes{16, 32};

@@ -35,6 +35,7 @@ const QList<TMainActionDef>& MainActionDefs() {
       Def("ActSearchAssistant", "", "Suchbegriffs-Assistent aufrufen", {}, kOn, kPlain, "assistant"),
       Def("ActLoadSearch", "Laden", "Sucheinstellungen laden", {}, kOn, kPlain, "load"),
       Def("ActSaveSearch", "Speichern", "Sucheinstellungen speichern", {}, kOn, kPlain, "save"),
+      Def("ActWatchSearch", "Beobachten", "Zuletzt geladene oder gespeicherte Suche beobachten", {}, kOff, kToggle, "watch"),
       Def("ActDownloadPictures", "Bilder", "Bilder anzeigen", {}, kOn, kToggle, "pictures"),
       Def("ActSwitchRowHeight", "Zeilenhöhe", "Zeilenhöhe umschalten", {}, kOn, kToggle, "row-height"),
       Def("ActCopyNr", "Artikelnummer kopieren", "Artikelnummer in die Zwischenablage kopieren", {}, kOn, kPlain, "number"),

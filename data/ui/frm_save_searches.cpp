@@ -256,19 +256,10 @@ void TFrmSaveSearches::ViewWatchClick(int sourceRow) {
   if (sourceRow < 0 || sourceRow >= FQrySearches.RecordCount()) return;
   try {
     FQrySearches.SetRecNo(sourceRow);
-    const bool watched = FQrySearches.Value(QStringLiteral("Watch")).toBool();
-    if (!watched) {
-      const QString refusal = WatchRefusal(FQrySearches, IniFileName());
-      if (!refusal.isEmpty()) {
-        TaskDialog::Show(this, {TTaskKind::Warning, QStringLiteral("Zu viele Abrufe am Tag"), refusal});
-        return;
-      }
-    }
-    FQrySearches.Edit();
-    FQrySearches.SetValue(QStringLiteral("Watch"), !watched);
-    FQrySearches.Post();
+    const QString refusal =
+        SetCurrentSearchWatched(FQrySearches, !FQrySearches.Value(QStringLiteral("Watch")).toBool(), IniFileName());
+    if (!refusal.isEmpty()) TaskDialog::Show(this, {TTaskKind::Warning, kWatchRefusalHeadline, refusal});
   } catch (const TDatabaseError& error) {
-    FQrySearches.Cancel();
     TaskDialog::Show(this, {TTaskKind::Error, QStringLiteral("Die Beobachtung kann nicht geändert werden"), error.Message()});
   }
 }

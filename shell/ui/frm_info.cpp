@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QThread>
@@ -242,7 +243,61 @@ QWidget* TFrmInfo::CreateSearchPage() {
   layout->addWidget(CreateChoice(QStringLiteral("RadSearchApi"), QStringLiteral("eBay-Schnittstelle"),
                                  {QStringLiteral("Finding API"), QStringLiteral("Browse API (empfohlen für eBay seit 2025)")},
                                  FRadSearchApi, page));
+  layout->addWidget(CreateWatchGroup(page));
+  connect(FRadSearchApi, &QButtonGroup::idToggled, this, [this] { ShowWatchBudget(); });
   return page;
+}
+
+QGroupBox* TFrmInfo::CreateWatchGroup(QWidget* page) {
+  auto* group = new QGroupBox(QStringLiteral("Suchagent (beobachtete Suchen)"), page);
+  group->setObjectName(QStringLiteral("GrpWatchAgent"));
+  FChkWatchAgent = new QCheckBox(QStringLiteral("Beobachtete Suchen ausführen, solange Virelo läuft"), group);
+  FChkWatchAgent->setObjectName(QStringLiteral("ChkWatchAgent"));
+  FEdtWatchInterval = new QSpinBox(group);
+  FEdtWatchInterval->setObjectName(QStringLiteral("EdtWatchInterval"));
+  FEdtWatchInterval->setRange(kWatchIntervalMin, kWatchIntervalMax);
+  FEdtWatchInterval->setSuffix(QStringLiteral(" Minuten"));
+  FEdtWatchInterval->setGroupSeparatorShown(true);
+  FLblWatchBudget = new QLabel(group);
+  FLblWatchBudget->setObjectName(QStringLiteral("LblWatchBudget"));
+  auto* interval = new QHBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("Abstand:"), group);
+  caption->setBuddy(FEdtWatchInterval);
+  interval->addWidget(caption);
+  interval->addWidget(FEdtWatchInterval);
+  interval->addSpacing(12);
+  interval->addWidget(FLblWatchBudget, 1);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(FChkWatchAgent);
+  layout->addLayout(interval);
+  connect(FEdtWatchInterval, &QSpinBox::valueChanged, this, [this] { ShowWatchBudget(); });
+  SetWatchOptions(TWatchOptions());
+  return group;
+}
+
+void TFrmInfo::SetWatchRequests(TWatchRequests requests) {
+  FWatchRequests = std::move(requests);
+  ShowWatchBudget();
+}
+
+TWatchBudget TFrmInfo::CurrentWatchBudget() const {
+  return WatchBudget(FWatchRequests ? FWatchRequests(SearchApi()) : QList<int>(), FEdtWatchInterval->value());
+}
+
+void TFrmInfo::ShowWatchBudget() {
+  if (!FLblWatchBudget) return;
+  const TWatchBudget budget = CurrentWatchBudget();
+  FLblWatchBudget->setText(WatchBudgetText(budget));
+  FLblWatchBudget->setProperty("allowed", budget.Allowed);
+  FLblWatchBudget->setStyleSheet(budget.Allowed ? QString() : QStringLiteral("color: #b00020;"));
+}
+
+TWatchOptions TFrmInfo::WatchOptions() const { return {FChkWatchAgent->isChecked(), FEdtWatchInterval->value()}; }
+
+void TFrmInfo::SetWatchOptions(const TWatchOptions& options) {
+  FChkWatchAgent->setChecked(options.Enabled);
+  FEdtWatchInterval->setValue(options.IntervalMinutes);
+  ShowWatchBudget();
 }
 
 QWidget* TFrmInfo::CreateKeysPage() {
@@ -374,6 +429,7 @@ void TFrmInfo::LoadOptions() { LoadOptions(TkivIniFile(IniFileName())); }
 // cancelling the dialog also drops changes to options that were never stored.
 void TFrmInfo::LoadOptions(const TkivIniFile& ini) {
   SetOptions(ReadOptions(ini, TInfoOptions()));
+  SetWatchOptions(ReadWatchOptions(ini));
   LoadKeys(ini);
 }
 
@@ -384,6 +440,7 @@ void TFrmInfo::SaveOptions() {
 
 void TFrmInfo::SaveOptions(TkivIniFile& ini) const {
   WriteOptions(ini, Options());
+  WriteWatchOptions(ini, WatchOptions());
   WriteEbayKeys(ini, IniFileName(), EbayKeys());
 }
 
@@ -399,6 +456,14 @@ bool TFrmInfo::ActHelpInfoExecute(bool fromExclusionWarning) {
 }
 
 void TFrmInfo::accept() {
+  // The watched searches and a shorter interval could pass eBay's daily limit: refused with an
+  // interval that suffices.
+  if (const TWatchBudget budget = CurrentWatchBudget(); !budget.Allowed) {
+    ShowPage(TPage::Sucheinstellungen);
+    FEdtWatchInterval->setFocus();
+    TaskDialog::Show(this, {TTaskKind::Warning, QStringLiteral("Zu viele Abrufe am Tag"), budget.Refusal});
+    return;
+  }
   const QStringList sellers = ExcludeSellerLines();
   const QStringList storable = StorableExcludeSellers(sellers);
   if (storable.size() < sellers.size()) {
@@ -418,6 +483,7 @@ void TFrmInfo::accept() {
 
 void TFrmInfo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  ShowWatchBudget();  // searches may have become watched since the dialog was last open
   if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
 }
 

@@ -9,6 +9,9 @@
 //   FrmInfo->AutoCheckUpdates(); FrmInfo->TouchMode(); FrmInfo->RibbonMode();
 //   FrmInfo->ExcludeSellerLines(); FrmInfo->SearchApi();
 //
+// The page "Sucheinstellungen" also holds the search agent's settings (on/off, interval) with the
+// calls per day the watched searches need against eBay's daily limit.
+//
 // Confirming with "OK" writes the options (section "Options", and SearchApi of "eBaySession") and
 // the eBay keys (App ID to the settings file, Cert ID to the desktop's secret store);
 // any other close reads them back, which drops the changes. IniFileName must be set before the
@@ -23,13 +26,16 @@
 #include "shell/ebay_key_check.h"
 #include "shell/ebay_keys.h"
 #include "shell/info_options.h"
+#include "shell/watch_options.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class TUrlLbl;
 
@@ -50,6 +56,9 @@ class TFrmInfo : public QDialog {
   int RibbonMode() const;  // 0 standard, 1 tablet
   QStringList ExcludeSellerLines() const;
   TSearchApi SearchApi() const;
+  // The search agent's settings as the controls hold them.
+  TWatchOptions WatchOptions() const;
+  void SetWatchOptions(const TWatchOptions& options);
   // The keys as typed.
   TEbayKeys EbayKeys() const;
   TInfoOptions Options() const;
@@ -73,6 +82,13 @@ class TFrmInfo : public QDialog {
   // Replaces the check of "Verbindung prüfen" (the main window's knows the configured token
   // service; the default asks eBay's, or the sandbox's of VIRELO_EBAY_BASE_URL).
   void SetKeyCheck(TKeyCheck check) { FKeyCheck = std::move(check); }
+  // The requests each watched search sends per run with `api` (the main window reads them from the
+  // saved searches); the page "Sucheinstellungen" shows the calls per day they need at the
+  // interval, and OK refuses an interval that passes the budget. None unless set.
+  using TWatchRequests = std::function<QList<int>(TSearchApi api)>;
+  void SetWatchRequests(TWatchRequests requests);
+  // The budget at the interval and service as the controls hold them.
+  TWatchBudget CurrentWatchBudget() const;
   // Starts the check as the button does; the outcome arrives in LblKeyCheck.
   void CheckKeys();
   bool IsCheckingKeys() const { return FCheckingKeys; }
@@ -86,6 +102,7 @@ class TFrmInfo : public QDialog {
 
  private slots:
   void OpenPath();
+  void ShowWatchBudget();
   void LblMailClick();
   void ImgLogoClick();
   void BtnHelpClick();
@@ -95,6 +112,7 @@ class TFrmInfo : public QDialog {
   QWidget* CreateInfoPage(const QString& ebayApiVersions);
   QWidget* CreateGeneralPage();
   QWidget* CreateSearchPage();
+  QGroupBox* CreateWatchGroup(QWidget* page);
   QWidget* CreateKeysPage();
   void LoadKeys(const TkivIniFile& ini);
   TUrlLbl* CreatePathLink(const QString& name, const QString& folder, QWidget* parent);
@@ -106,6 +124,10 @@ class TFrmInfo : public QDialog {
   QButtonGroup* FRadRibbonMode = nullptr;
   QButtonGroup* FRadSearchApi = nullptr;
   QPlainTextEdit* FEdtExcludeSellers = nullptr;
+  QCheckBox* FChkWatchAgent = nullptr;
+  QSpinBox* FEdtWatchInterval = nullptr;
+  QLabel* FLblWatchBudget = nullptr;
+  TWatchRequests FWatchRequests;
   QLineEdit* FEdtAppId = nullptr;
   QLineEdit* FEdtCertId = nullptr;
   QPushButton* FBtnCheckKeys = nullptr;

@@ -67,7 +67,7 @@ TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
     buttons << captions.join(QLatin1Char('|'));
   }
   EXPECT_EQ(groups, QStringList({"Suche", "Artikel", "Verkäufer", "Ergebnisliste", "Hilfe/Informationen"}));
-  EXPECT_EQ(buttons, QStringList({"Suchen|Laden|Speichern|Maske leeren|Abbrechen",
+  EXPECT_EQ(buttons, QStringList({"Suchen|Laden|Speichern|Beobachten|Maske leeren|Abbrechen",
                                   "Aufrufen|Gebotsübersicht|Artikel mailen|Kopieren",
                                   "Bewertungsprofil|Angebote|Shop",
                                   "Feldauswahl|Filterleiste|Gruppierung|Bilder|Zeilenhöhe|Exportieren",
@@ -293,7 +293,7 @@ TEST(MainWindow, TheKeywordBoxHasTheFocusAtStartAndAfterMaskeLeeren) {
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lampe"));
   EXPECT_EQ(box->currentText(), QStringLiteral("lampe"));
   w.findChild<QWidget*>(QStringLiteral("EdtPriceMin"))->setFocus();
-  TRibbonButton* reset = w.Ribbon()->Groups().first()->Buttons().at(3);
+  TRibbonButton* reset = w.Ribbon()->Groups().first()->Buttons().at(4);
   ASSERT_EQ(reset->Action(), w.Action("ActResetOptions"));
   QTest::mouseClick(reset, Qt::LeftButton);
   EXPECT_EQ(box->currentText(), QString());

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +96,44 @@ TEST_F(FrmInfoTest, OkStoresEveryOption) {
   EXPECT_EQ(next.TouchMode(), 1);
   EXPECT_EQ(next.RibbonMode(), 1);
   EXPECT_EQ(next.SearchApi(), TSearchApi::Finding);
+}
+
+// The agent's settings beside the calls per day of the watched searches (here 15 of one request
+// each, 96 runs a day at 15 minutes): OK refuses an interval past 80 % of eBay's 5,000 calls and
+// names one that suffices, then takes the shorter list of searches at the same interval.
+TEST_F(FrmInfoTest, TheAgentIntervalIsRefusedWhenTheWatchedSearchesWouldPassTheDailyBudget) {
+  TFrmInfo dialog("");
+  dialog.LoadOptions();
+  EXPECT_EQ(dialog.WatchOptions(), TWatchOptions({true, 15}));
+  int watched = 15;
+  dialog.SetWatchRequests([&](TSearchApi) { return QList<int>(watched, 1); });
+  auto* budget = Find<QLabel>(dialog, "LblWatchBudget");
+  EXPECT_EQ(budget->text(), "1.440 Abrufe am Tag von 5.000 erlaubten (29 %)");
+  TScriptedTaskDialogs dialogs;
+  bool openAfterFirstOk = false;
+  QString storedWhileOpen;
+  const bool confirmed = Execute(dialog, false, [&] {
+    Find<QCheckBox>(dialog, "ChkWatchAgent")->setChecked(false);
+    Find<QSpinBox>(dialog, "EdtWatchInterval")->setValue(5);
+    EXPECT_EQ(budget->text(), "4.320 Abrufe am Tag von 5.000 erlaubten (87 %)");
+    Find<QAbstractButton>(dialog, "BtnOk")->click();
+    openAfterFirstOk = dialog.isVisible();
+    storedWhileOpen = IniText();
+    watched = 13;  // 3,744 calls
+    Find<QAbstractButton>(dialog, "BtnOk")->click();
+  });
+  EXPECT_TRUE(openAfterFirstOk);
+  EXPECT_FALSE(storedWhileOpen.contains("EdtWatchInterval"));
+  EXPECT_TRUE(confirmed);
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].Headline, "Zu viele Abrufe am Tag");
+  EXPECT_EQ(dialogs.Messages()[0].Text,
+            "Die beobachteten Suchen brauchen bei einem Abstand von 5 Minuten 4.320 Abrufe am Tag. eBay erlaubt "
+            "einer Anwendung 5.000 Abrufe am Tag; Virelo nutzt davon höchstens 80 % (4.000).\n\n"
+            "Wählen Sie einen Abstand von mindestens 6 Minuten.");
+  TFrmInfo next("");
+  next.LoadOptions();
+  EXPECT_EQ(next.WatchOptions(), TWatchOptions({false, 5}));
 }
 
 // The settings file reads back 2,047 bytes of the list: OK refuses a longer one with a warning

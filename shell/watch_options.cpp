@@ -1,4 +1,4 @@
-#include "data/watch_options.h"
+#include "shell/watch_options.h"
 
 #include <algorithm>
 
