@@ -161,6 +161,13 @@ bool TWatchStore::SetWatched(const QString& searchId, bool watched) {
   return Run(FDb, QStringLiteral("UPDATE Searches SET Watch = ? WHERE Id = ?"), {watched ? 1 : 0, searchId}).numRowsAffected() > 0;
 }
 
+QMap<QString, QString> TWatchStore::SearchNames() const {
+  QSqlQuery query = Run(FDb, QStringLiteral("SELECT Id, Txt FROM Searches"));
+  QMap<QString, QString> names;
+  while (query.next()) names.insert(query.value(0).toString(), query.value(1).toString());
+  return names;
+}
+
 QStringList TWatchStore::IdsNamed(const QString& name) const {
   QSqlQuery query = Run(FDb, QStringLiteral("SELECT Id FROM Searches WHERE Txt = ? ORDER BY Id"), {name});
   QStringList ids;

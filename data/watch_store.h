@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -76,6 +77,8 @@ class TWatchStore {
   QList<TWatchedSearch> WatchedSearches() const;
   // Marks or unmarks a saved search; false when no saved search has that Id.
   bool SetWatched(const QString& searchId, bool watched);
+  // The name of every saved search by its Id.
+  QMap<QString, QString> SearchNames() const;
   // The Ids of the saved searches with that name (several rows may share one).
   QStringList IdsNamed(const QString& name) const;
 

@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/main/desktop_notifier.h"
+#include "app/main/frm_new_listings.h"
 #include "app/main/instance_lock.h"
+#include "app/main/window_watch_agent.h"
 #include "app/main/item_action_handlers.h"
 #include "app/main/result_grid.h"
 #include "app/main/main_actions.h"
@@ -93,6 +96,10 @@ TFrmMain::~TFrmMain() {
   // FormDestroy: the picture download (stopped and joined), the search and the category dialog
   // go before the data module they use.
   FPictureThreads.reset();
+  delete FWatchAgent;  // its run reads the database
+  FWatchAgent = nullptr;
+  delete FFrmNewListings;
+  FFrmNewListings = nullptr;
   FFrmSelectCategory.reset();
   FSearchRun.reset();
   FDMDB.reset();
@@ -127,6 +134,7 @@ void TFrmMain::FormCreate() {
   LoadSettings();
   FFrmInfo->LoadOptions();
   const std::string identityUrl = FDMDB->eBaySession.IdentityUrl();
+  CreateWatchAgent();
   FFrmInfo->SetWatchRequests([this](TSearchApi api) { return WatchedRequestsPerRun(FDMDB->Database, api); });
   FFrmInfo->SetKeyCheck([identityUrl](const QString& appId, const QString& certId) {
     return CheckEbayKeys(appId, certId, identityUrl);
@@ -145,10 +153,11 @@ void TFrmMain::CreateRibbon() {
   search->AddLarge(Action("ActSearch"), QStringLiteral("S"), 82);
   search->AddSmall(Action("ActLoadSearch"));
   search->AddSmall(Action("ActSaveSearch"));
-  search->NewColumn();
   search->AddSmall(Action("ActWatchSearch"), QStringLiteral("B"));
+  search->NewColumn();
   search->AddSmall(Action("ActResetOptions"), QStringLiteral("L"));
   search->AddSmall(Action("ActCancel"), QStringLiteral("X"));
+  search->AddSmall(Action("ActNewListings"), QStringLiteral("N"));
 
   TRibbonGroup* item = FRibbon->AddGroup(QStringLiteral("Artikel"), QStringLiteral("A"));
   item->AddLarge(Action("ActOpenAuction"), QStringLiteral("A"));
@@ -216,7 +225,12 @@ void TFrmMain::CreateStatusBar() {
   FProgress->setFormat(QString());
   FProgress->setMaximumHeight(16);
   FProgress->setVisible(false);
-  progressLayout->addWidget(FProgress);
+  progressLayout->addWidget(FProgress, 1);
+  progressLayout->addStretch(0);
+  FLblNewListings = new TUrlLbl(FProgressPanel);
+  FLblNewListings->setObjectName(QStringLiteral("LblNewListings"));
+  connect(static_cast<TUrlLbl*>(FLblNewListings), &TUrlLbl::clicked, this, &TFrmMain::ActNewListingsExecute);
+  progressLayout->addWidget(FLblNewListings);
   bar->addWidget(FProgressPanel);
   auto* linkPanel = new QWidget(bar);
   linkPanel->setObjectName(QStringLiteral("StatusPanel2"));
@@ -291,6 +305,7 @@ void TFrmMain::ConnectFeatureHandlers() {
   connect(Action("ActLoadSearch"), &QAction::triggered, this, &TFrmMain::ActLoadSearchExecute);
   connect(Action("ActSaveSearch"), &QAction::triggered, this, &TFrmMain::ActSaveSearchExecute);
   connect(Action("ActWatchSearch"), &QAction::triggered, this, &TFrmMain::ActWatchSearchExecute);
+  connect(Action("ActNewListings"), &QAction::triggered, this, &TFrmMain::ActNewListingsExecute);
   connect(Action("ActSelectCategory"), &QAction::triggered, this, &TFrmMain::ActSelectCategoryExecute);
   connect(Action("ActSearchAssistant"), &QAction::triggered, this, &TFrmMain::ActSearchAssistantExecute);
 }
@@ -353,6 +368,64 @@ void TFrmMain::ActSearchAssistantExecute() {
   const std::optional<QString> keywords = RunSearchAssistant(
       this, box->currentText(), [this](QWidget*, int helpContext) { OpenUrl(HelpUrl(ManualFolder(), helpContext)); });
   if (keywords) box->setEditText(*keywords);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search agent
+
+void TFrmMain::CreateWatchAgent() {
+  SetDesktopNotifier(std::make_unique<TFreedesktopNotifier>());
+  auto settings = [this] {
+    TWatchSettings s;
+    s.IniFileName = IniFileName();
+    s.Api = FFrmInfo->SearchApi();
+    s.GlobalExclusions = FFrmInfo->ExcludeSellerLines();
+    return s;
+  };
+  auto notify = [this](const TNewListingsNotice& notice) {
+    if (FNotifier) FNotifier->Notify(notice);
+  };
+  FWatchAgent = new TWindowWatchAgent(*FDMDB, settings, notify, this);
+  FWatchAgent->OnChanged = [this] { ShowNewListingsCount(); };
+  FWatchAgent->ApplyOptions(FFrmInfo->WatchOptions());
+}
+
+void TFrmMain::SetDesktopNotifier(std::unique_ptr<TDesktopNotifier> notifier) {
+  FNotifier = std::move(notifier);
+  if (FNotifier) FNotifier->OnActivated = [this] { ShowNewListingsFromNotice(); };
+}
+
+void TFrmMain::ShowNewListingsCount() {
+  const int count = FWatchAgent->UnlookedCount();
+  QString text = count == 0 ? QString() : count == 1 ? QStringLiteral("1 neues Angebot") : QStringLiteral("%1 neue Angebote").arg(count);
+  const QStringList& failures = FWatchAgent->Failures();
+  if (!failures.isEmpty()) {
+    if (!text.isEmpty()) text += QStringLiteral(" · ");
+    text += failures.size() == 1 ? QStringLiteral("Suchagent: 1 Suche fehlgeschlagen")
+                                 : QStringLiteral("Suchagent: %1 Suchen fehlgeschlagen").arg(failures.size());
+  }
+  FLblNewListings->setText(text);
+  FLblNewListings->setToolTip(failures.isEmpty() ? QStringLiteral("Neue Angebote der beobachteten Suchen anzeigen")
+                                                 : failures.join(QLatin1Char('\n')));
+}
+
+void TFrmMain::ActNewListingsExecute() {
+  if (!FFrmNewListings) {
+    FFrmNewListings = new TFrmNewListings(FDMDB->Database, this);
+    FFrmNewListings->OnLooked = [this] { ShowNewListingsCount(); };
+  } else {
+    FFrmNewListings->Reload();
+  }
+  FFrmNewListings->show();
+  FFrmNewListings->raise();
+  FFrmNewListings->activateWindow();
+}
+
+void TFrmMain::ShowNewListingsFromNotice() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  ActNewListingsExecute();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,6 +586,7 @@ void TFrmMain::ApplySettings() {
   // Keys entered in the dialog serve the next search; a token of the old keys is dropped.
   ConfigureSession(FDMDB->eBaySession, IniFileName());
   FDMDB->eBayBrowse.ApplicationToken().Invalidate();
+  FWatchAgent->ApplyOptions(FFrmInfo->WatchOptions());
 }
 
 void TFrmMain::AskForEbayKeys() {
@@ -607,6 +681,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 void TFrmMain::FormClose() {
   // A search still running stops first, so nothing arrives after the settings are written.
   if (FSearchRun->IsRunning()) FSearchRun->ActCancelExecute();
+  FWatchAgent->Stop();
   StopPictureDownload();
   QCoreApplication::processEvents();
   if (!FSaveOnClose) return;

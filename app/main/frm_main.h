@@ -21,7 +21,10 @@ class QAction;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
+class TDesktopNotifier;
 class TFrmInfo;
+class TFrmNewListings;
+class TWindowWatchAgent;
 class TItemActionHandlers;
 class TPictureDownloadThread;
 class TPictureThreads;
@@ -89,6 +92,15 @@ class TFrmMain : public QMainWindow {
   const QString& WatchTargetId() const { return FWatchTargetId; }
   void ActSelectCategoryExecute();
   void ActSearchAssistantExecute();
+  // The window "Neue Angebote" (made on first use), in front, read anew.
+  void ActNewListingsExecute();
+  // A notice's action: this window and the new listings to the front.
+  void ShowNewListingsFromNotice();
+  TFrmNewListings* FrmNewListings() const { return FFrmNewListings; }
+  TWindowWatchAgent& WatchAgent() { return *FWatchAgent; }
+  // Replaces the desktop's notification service (tests); nullptr: no notices.
+  void SetDesktopNotifier(std::unique_ptr<TDesktopNotifier> notifier);
+  QLabel* LblNewListings() const { return FLblNewListings; }
 
   // Closing writes neither settings nor layout (an unattended run such as --screenshot leaves the
   // settings file as it found it).
@@ -142,6 +154,9 @@ class TFrmMain : public QMainWindow {
   // The saved search last loaded or saved becomes the one "Beobachten" marks.
   void SetWatchTarget();
   void UpdateWatchAction();
+  void CreateWatchAgent();
+  // The count of listings not yet looked at and the agent's failures in the status bar.
+  void ShowNewListingsCount();
 
   std::unique_ptr<TTaskPresenter> FPresenter;
   std::unique_ptr<TDMDB> FDMDB;
@@ -158,6 +173,10 @@ class TFrmMain : public QMainWindow {
   QProgressBar* FProgress = nullptr;
   TUrlLbl* FLblUrl = nullptr;
   TFrmInfo* FFrmInfo = nullptr;
+  std::unique_ptr<TDesktopNotifier> FNotifier;
+  TWindowWatchAgent* FWatchAgent = nullptr;
+  TFrmNewListings* FFrmNewListings = nullptr;
+  QLabel* FLblNewListings = nullptr;
   TItemActionHandlers* FItemActions = nullptr;
   TRibbonButton* FBarSubItemExport = nullptr;
   QMenu* FExportMenu = nullptr;

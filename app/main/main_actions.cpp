@@ -35,6 +35,7 @@ const QList<TMainActionDef>& MainActionDefs() {
       Def("ActSearchAssistant", "", "Suchbegriffs-Assistent aufrufen", {}, kOn, kPlain, "assistant"),
       Def("ActLoadSearch", "Laden", "Sucheinstellungen laden", {}, kOn, kPlain, "load"),
       Def("ActSaveSearch", "Speichern", "Sucheinstellungen speichern", {}, kOn, kPlain, "save"),
+      Def("ActNewListings", "Neue Angebote", "Neue Angebote der beobachteten Suchen anzeigen", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), kOn, kPlain, "new-listings"),
       Def("ActWatchSearch", "Beobachten", "Zuletzt geladene oder gespeicherte Suche beobachten", {}, kOff, kToggle, "watch"),
       Def("ActDownloadPictures", "Bilder", "Bilder anzeigen", {}, kOn, kToggle, "pictures"),
       Def("ActSwitchRowHeight", "Zeilenhöhe", "Zeilenhöhe umschalten", {}, kOn, kToggle, "row-height"),

@@ -67,7 +67,7 @@ TEST(MainWindow, RibbonGroupsHoldTheirButtonsInOrder) {
     buttons << captions.join(QLatin1Char('|'));
   }
   EXPECT_EQ(groups, QStringList({"Suche", "Artikel", "Verkäufer", "Ergebnisliste", "Hilfe/Informationen"}));
-  EXPECT_EQ(buttons, QStringList({"Suchen|Laden|Speichern|Beobachten|Maske leeren|Abbrechen",
+  EXPECT_EQ(buttons, QStringList({"Suchen|Laden|Speichern|Beobachten|Maske leeren|Abbrechen|Neue Angebote",
                                   "Aufrufen|Gebotsübersicht|Artikel mailen|Kopieren",
                                   "Bewertungsprofil|Angebote|Shop",
                                   "Feldauswahl|Filterleiste|Gruppierung|Bilder|Zeilenhöhe|Exportieren",
