@@ -2,10 +2,13 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "data/database.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
 #include "shell/watch_options.h"
+#include "search/browse_request.h"
 #include "search/typo_variants.h"
 
 qsizetype WatchKeywordsLength(TSearchApi api) {
@@ -43,7 +46,10 @@ TWatchBudget WatchedSearchesBudget(TDatabase& db, int intervalMinutes, TSearchAp
   for (const auto& [search, mask] : adding + WatchedMasks(db)) {
     if (!search.Id.isEmpty() && counted.contains(search.Id)) continue;
     counted.append(search.Id);
-    requests.append(WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
+    // Browse also splits an OR text longer than its q into several requests.
+    requests.append(api == TSearchApi::Browse
+                        ? static_cast<int>(std::max<qsizetype>(1, BrowseKeywordsOf(mask).Queries.size()))
+                        : WatchRequestsPerRun(mask, WatchKeywordsLength(api)));
   }
   return WatchBudget(requests, intervalMinutes);
 }

@@ -1,5 +1,6 @@
 #include "search/browse_refusals.h"
 
+#include "search/browse_request.h"
 #include "search/marketplaces.h"
 
 std::optional<TValidationFailure> BrowseRefusal(const TSearchMask& m, bool topLevelCategory) {
@@ -9,8 +10,16 @@ std::optional<TValidationFailure> BrowseRefusal(const TSearchMask& m, bool topLe
                               QStringLiteral("eBay Indien arbeitet nicht mehr als eigener Marktplatz; die Browse API "
                                              "von eBay sucht dort nicht. Bitte wählen Sie eine andere Plattform."),
                               QStringLiteral("CbxPlattform"), true};
-  if (!m.SearchText.isEmpty()) return std::nullopt;
+  // Words to exclude are applied to the rows: they alone leave no keywords to send.
+  const bool onlyExclusions = !m.SearchText.isEmpty() && BrowseKeywordsOf(m).Queries.isEmpty();
+  if (!m.SearchText.isEmpty() && !onlyExclusions) return std::nullopt;
   // The call needs keywords or a category (12001); a seller alone is neither.
+  if (m.CategoryId == 0 && onlyExclusions)
+    return TValidationFailure{QStringLiteral("Suche nur mit Ausschlüssen nicht möglich"),
+                              QStringLiteral("Die Browse API von eBay sucht nicht nach Wörtern, die ausgeschlossen "
+                                             "werden sollen, allein. Bitte geben Sie zusätzlich einen Suchbegriff ein "
+                                             "oder wählen Sie eine Kategorie."),
+                              QStringLiteral("CbxSearchText"), true};
   if (m.CategoryId == 0)
     return TValidationFailure{QStringLiteral("Suche nur nach Verkäufer nicht möglich"),
                               QStringLiteral("Die Browse API von eBay sucht nicht nach einem Verkäufer allein. Bitte "

@@ -30,8 +30,11 @@ void ApplyBuyingOptions(const TSearchMask& m, const TRequestContext&, TBrowseQue
   q.Filters << QStringLiteral("buyingOptions:") + options;
 }
 
-void ApplyKeywords(const TSearchMask& m, const TRequestContext&, TBrowseQuery& q) {
-  q.Q = m.Tippfehler ? BuildTypoVariants(m.SearchText) : m.SearchText;
+void PlanKeywords(const TSearchMask& m, TBrowseSearchPlan& plan) {
+  TBrowseKeywords keywords = BrowseKeywordsOf(m);
+  plan.RowFilter.Titles = std::move(keywords.Titles);
+  plan.Queries = std::move(keywords.Queries);
+  plan.KeywordChanges = std::move(keywords.Changes);
 }
 
 void ApplyDescription(const TSearchMask&, const TRequestContext&, TBrowseQuery& q) {
@@ -157,7 +160,7 @@ const std::vector<TBrowseFieldRule>& BrowseFieldRules() {
   // clang-format off
   static const std::vector<TBrowseFieldRule> rules = {
       // field                  label (as on the mask)                        handling for this mask                                                       server part
-      {"CbxSearchText",         "Suchbegriff(e)",                              [](const TSearchMask& m) { return ServerIf(!m.SearchText.isEmpty()); },         ApplyKeywords},
+      {"CbxSearchText",         "Suchbegriff(e)",                              [](const TSearchMask& m) { return ServerIf(!m.SearchText.isEmpty()); },         nullptr},  // PlanKeywords
       {"ChkTippfehler",         "Tippfehlersuche",                             [](const TSearchMask& m) { return ServerIf(m.Tippfehler); },                    nullptr},  // in q
       {"ChkIncludeDescription", "Auch in Beschreibung & Untertitel suchen",    [](const TSearchMask& m) { return ServerIf(m.IncludeDescription); },            ApplyDescription},
       {"CbxCategory",           "Kategorie",                                   [](const TSearchMask& m) { return ServerIf(m.CategoryId != 0); },               ApplyCategory},
@@ -191,11 +194,22 @@ const std::vector<TBrowseFieldRule>& BrowseFieldRules() {
   return rules;
 }
 
+TBrowseKeywords BrowseKeywordsOf(const TSearchMask& m) {
+  TBrowseKeywords keywords;
+  if (m.SearchText.isEmpty()) return keywords;
+  if (m.Tippfehler) keywords.Queries = BuildTypoExpressions(m.SearchText, kBrowseKeywordsLength, u' ');
+  if (!keywords.Queries.isEmpty()) return keywords;
+  // Nothing but exclusions leaves no q: the category alone is searched (without one the search
+  // is refused before it starts).
+  return TranslateBrowseKeywords(m.SearchText, kBrowseKeywordsLength);
+}
+
 bool TBrowseRowFilter::Accepts(const TResultRow& row) const {
   if (FeedbackScoreMin && row.FeedbackScore.value_or(-1) < *FeedbackScoreMin) return false;
   if (TopRatedSellerOnly && row.TopRatedSeller != "Y") return false;
   if (BestOfferOnly && row.BestOfferEnabled != "Y") return false;
   if (BuyItNowOnly && row.ListingType != 1 && row.ListingType != 3 && row.ListingType != 4) return false;
+  if (!Titles.IsEmpty() && !Titles.Accepts(QString::fromStdString(row.Title.value_or(std::string())))) return false;
   if (!ExcludedSellers.isEmpty() && row.SellerUserName &&
       ExcludedSellers.contains(QString::fromStdString(*row.SellerUserName).toLower()))
     return false;
@@ -223,6 +237,8 @@ TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestC
   plan.RowFilter.BuyItNowOnly = mask.ItemType == 2 || mask.ItemType == 3;
   plan.RowFilter.TopRatedSellerOnly = mask.TopRatedSellerOnly;
   if (IsInteger(mask.FeedbackScoreMin)) plan.RowFilter.FeedbackScoreMin = mask.FeedbackScoreMin.toLongLong();
+  PlanKeywords(mask, plan);
+  query.Q = plan.Queries.value(0);
 
   TeBayBrowseSearchRequest& r = plan.Request;
   if (!query.Q.isEmpty()) r.SetParam("q", query.Q.toStdString());
@@ -243,6 +259,14 @@ QString BrowseNotHonouredText(const QStringList& labels) {
   return QStringLiteral("Die Browse API von eBay kann diese Sucheinstellungen nicht berücksichtigen: %1.\n"
                         "Die Suche wird ohne sie durchgeführt.")
       .arg(labels.join(QStringLiteral(", ")));
+}
+
+QString BrowseWarningBeforeSearch(const TBrowseSearchPlan& plan) {
+  QStringList parts;
+  if (!plan.NotHonoured.isEmpty()) parts << BrowseNotHonouredText(plan.NotHonoured);
+  if (!plan.KeywordChanges.isEmpty())
+    parts << plan.KeywordChanges.join(u'\n') + QStringLiteral("\nDie Suche wird mit den angepassten Suchbegriffen durchgeführt.");
+  return parts.join(QStringLiteral("\n\n"));
 }
 
 QString BrowseMarketplaceId(const QString& globalId) {

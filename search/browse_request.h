@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ebaykit/ebay_browse.h"
+#include "search/browse_keywords.h"
 #include "search/request_builder.h"
 #include "search/result_row.h"
 #include "search/search_mask.h"
@@ -58,6 +59,7 @@ struct TBrowseRowFilter {
   bool BestOfferOnly = false;
   bool BuyItNowOnly = false;  // fixed price, shop listings and auctions with Buy It Now
   QSet<QString> ExcludedSellers;  // lower-case: the exclusions beyond what the filter takes
+  TBrowseTitleRules Titles;       // the keyword text's phrases, exclusions and words beyond q
   bool Accepts(const TResultRow& row) const;
 };
 
@@ -65,13 +67,24 @@ struct TBrowseSearchPlan {
   TeBayBrowseSearchRequest Request;  // limit 200, offset 0
   TBrowseRowFilter RowFilter;
   QStringList NotHonoured;  // labels of the fields Browse cannot honour, in table order
+  // q of each request: several for a typo search or an OR text longer than q takes; the request
+  // carries the first. Empty without keywords.
+  QStringList Queries;
+  QStringList KeywordChanges;  // what the keyword text lost in translation, for the warning
 };
+
+// q of each request of the mask's keywords (the typo expressions, or the keyword text translated
+// from Finding's syntax), the title rules and what the translation changed.
+TBrowseKeywords BrowseKeywordsOf(const TSearchMask& mask);
 
 // Builds the first page's request, the row filter and the list of fields left out.
 TBrowseSearchPlan BuildBrowseSearchPlan(const TSearchMask& mask, const TRequestContext& context);
 
 // The one warning before a search that leaves fields out; empty text when none is left out.
 QString BrowseNotHonouredText(const QStringList& labels);
+// The warning before a search of both: fields left out and the keyword text's changes; empty
+// text when there is nothing to say.
+QString BrowseWarningBeforeSearch(const TBrowseSearchPlan& plan);
 
 // The Browse marketplace id ("EBAY_DE") and currency ("EUR") of a Finding Global ID ("EBAY-DE");
 // empty texts for an unknown id.

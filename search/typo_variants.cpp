@@ -129,9 +129,9 @@ void AddSoundVariants(const QString& t, VariantList& out)
 }
 
 // The user's blanks become plus signs, the separators' tildes blanks.
-QString ToKeywordSyntax(QString expression)
+QString ToKeywordSyntax(QString expression, QChar blankAs = u'+')
 {
-    expression.replace(u' ', u'+');
+    expression.replace(u' ', blankAs);
     expression.replace(u'~', u' ');
     return expression;
 }
@@ -175,7 +175,7 @@ QString BuildTypoVariants(const QString& text)
     return JoinTypoVariants(BuildTypoVariantList(text));
 }
 
-QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength)
+QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength, QChar blankAs)
 {
     QStringList expressions;
     QString current;
@@ -183,7 +183,7 @@ QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLengt
         if (current.isEmpty())
             return;
         current += u')';
-        expressions.append(ToKeywordSyntax(std::move(current)));
+        expressions.append(ToKeywordSyntax(std::move(current), blankAs));
         current.clear();
     };
     for (const QString& variant : variants) {
@@ -202,7 +202,7 @@ QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLengt
     return expressions;
 }
 
-QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength)
+QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength, QChar blankAs)
 {
-    return SplitTypoExpressions(BuildTypoVariantList(text), maxLength);
+    return SplitTypoExpressions(BuildTypoVariantList(text), maxLength, blankAs);
 }

@@ -30,10 +30,11 @@ inline constexpr qsizetype kBrowseKeywordsLength = 100;
 // Every variant of the list, in list order, packed into as few OR-expressions "(v1, v2, ...)" as
 // the order allows: an expression takes the next variants while its whole text, parentheses
 // included, stays within maxLength, then the next expression begins. Each variant lands in
-// exactly one expression and is never cut; blanks inside a variant become plus signs and tildes
-// blanks, as in JoinTypoVariants. A variant that does not fit even alone into "(...)" of
-// maxLength cannot be sent and is left out. No variants give no expression.
-QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength);
+// exactly one expression and is never cut; blanks inside a variant become `blankAs` (plus signs
+// for Finding's keywords, as in JoinTypoVariants; Browse's q keeps blanks) and tildes blanks. A
+// variant that does not fit even alone into "(...)" of maxLength cannot be sent and is left out.
+// No variants give no expression.
+QStringList SplitTypoExpressions(const QStringList& variants, qsizetype maxLength, QChar blankAs = u'+');
 
 // The expressions that search every typo variant of Text.
-QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength);
+QStringList BuildTypoExpressions(const QString& text, qsizetype maxLength, QChar blankAs = u'+');

@@ -109,17 +109,17 @@ void TSearchRun::StartRequests(const TSearchMask& mask, const TRequestContext& c
   FUnreadable.clear();
   FPagesRead = 0;
   const bool browse = FRunningApi == TSearchApi::Browse;
-  if (mask.Tippfehler && !mask.SearchText.isEmpty()) {
-    const QStringList variants = BuildTypoVariantList(mask.SearchText);
-    const QStringList expressions =
-        SplitTypoExpressions(variants, browse ? kBrowseKeywordsLength : kFindingKeywordsLength);
-    for (const QString& expression : expressions) {
-      FRequests.push_back({expression});
-      FTypoVariants += static_cast<int>(expression.count(QStringLiteral(", "))) + 1;
-    }
+  QStringList keywords;  // one request each; none: one request with the mask's keywords
+  if (browse) {
+    if (!PrepareBrowse(mask, context, keywords)) return;
+  } else if (mask.Tippfehler && !mask.SearchText.isEmpty()) {
+    keywords = BuildTypoExpressions(mask.SearchText, kFindingKeywordsLength);
+  }
+  for (const QString& expression : keywords) {
+    FRequests.push_back({expression});
+    if (mask.Tippfehler) FTypoVariants += static_cast<int>(expression.count(QStringLiteral(", "))) + 1;
   }
   if (FRequests.empty()) FRequests.push_back({});
-  if (browse && !PrepareBrowse(mask, context)) return;
 
   const std::vector<TeBay*> components = browse ? FComponents.Browse(std::max(1, ParallelRequests))
                                                 : FComponents.Finding(std::max(1, ParallelRequests));
@@ -138,7 +138,7 @@ void TSearchRun::StartRequests(const TSearchMask& mask, const TRequestContext& c
   StartFreeSlots();
 }
 
-bool TSearchRun::PrepareBrowse(const TSearchMask& mask, const TRequestContext& context) {
+bool TSearchRun::PrepareBrowse(const TSearchMask& mask, const TRequestContext& context, QStringList& queries) {
   if (const auto refusal = BrowseRefusal(mask, IsTopLevelCategory(FDM.QryCategories, mask.CategoryId))) {
     FDM.Presenter().Show({TTaskKind::Error, refusal->Headline, refusal->Text});
     if (FHooks.FocusControl) FHooks.FocusControl(refusal->FocusControl);
@@ -146,9 +146,10 @@ bool TSearchRun::PrepareBrowse(const TSearchMask& mask, const TRequestContext& c
     return false;
   }
   TBrowseSearchPlan plan = BuildBrowseSearchPlan(mask, context);
-  if (!plan.NotHonoured.isEmpty())
-    FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("Nicht alle Sucheinstellungen werden berücksichtigt"),
-                          BrowseNotHonouredText(plan.NotHonoured)});
+  const QString warning = BrowseWarningBeforeSearch(plan);
+  if (!warning.isEmpty())
+    FDM.Presenter().Show({TTaskKind::Warning, QStringLiteral("Nicht alle Sucheinstellungen werden berücksichtigt"), warning});
+  queries = plan.Queries;
   FBrowseRequest = std::move(plan.Request);
   FBrowseRowFilter = plan.RowFilter;
   return true;

@@ -3,7 +3,7 @@
 // (or virelo-cli) supplies the mask snapshot and shows status, progress and questions.
 //
 // A typo search sends every variant: as many requests as the service's keyword limit needs, their
-// rows merged, each listing once. The first page of every request comes first (its totals decide
+// rows merged, each listing once; Browse does the same with an OR text longer than its q. The first page of every request comes first (its totals decide
 // the questions); then the remaining pages of all requests are fetched with up to
 // ParallelRequests calls at once. Pages are ingested in the order a one-at-a-time run reads them
 // (request by request, page by page), so rows, counts and the duplicate rule are the same.
@@ -87,7 +87,7 @@ class TSearchRun {
     std::vector<TBrowseWarning> Warnings;  // Browse's warnings of an answered page
   };
   struct TRequestState {
-    QString Keywords;     // the typo expression; empty: the mask's own keywords
+    QString Keywords;     // the typo expression or Browse's q; empty: the mask's own keywords
     int Pages = 1;        // pages to read, known after the first
     qint64 Total = 0;
   };
@@ -97,7 +97,8 @@ class TSearchRun {
   };
 
   void StartRequests(const TSearchMask& mask, const TRequestContext& context);
-  bool PrepareBrowse(const TSearchMask& mask, const TRequestContext& context);
+  // The Browse request, its row filter and q of each request; false when Browse refuses the search.
+  bool PrepareBrowse(const TSearchMask& mask, const TRequestContext& context, QStringList& queries);
   void StartFreeSlots();
   bool StartPage(TSlot& slot, TPageKey key);
   void PageSuccess(size_t slot);

@@ -73,9 +73,15 @@ void TWatchJob::Start() {
   if (!HasWatchKeys(*FSession, FSettings.Api)) return Finish(true, QStringLiteral("Zugang fehlt"));
   FSession->SetGlobalID(MarketplaceGlobalId(FMask.Plattform).toStdString());
   FSiteDomain = GetSiteDomain(MarketplaceSiteSuffix(FMask.Plattform));
-  // A typo search sends its variants in as many keyword expressions as the service needs.
-  FExpressions = FMask.Tippfehler ? BuildTypoExpressions(FMask.SearchText, WatchKeywordsLength(FSettings.Api)) : QStringList();
-  if (FExpressions.isEmpty()) FExpressions = {FMask.SearchText};
+  // A typo search sends its variants in as many keyword expressions as the service needs; Browse
+  // also splits an OR text longer than its q, as the window's search does.
+  if (FSettings.Api == TSearchApi::Browse) {
+    FExpressions = BrowseKeywordsOf(FMask).Queries;
+    if (FExpressions.isEmpty()) FExpressions = {QString()};  // words to exclude alone: the category is searched
+  } else {
+    FExpressions = FMask.Tippfehler ? BuildTypoExpressions(FMask.SearchText, kFindingKeywordsLength) : QStringList();
+    if (FExpressions.isEmpty()) FExpressions = {FMask.SearchText};
+  }
   FExpression = 0;
   if (FSettings.Api == TSearchApi::Browse) {
     // A watched search has no category dialog at hand: the Browse rule on top-level categories
@@ -107,7 +113,10 @@ void TWatchJob::StartRequest() {
   FRequestPages = 0;
   const TRequestContext context{FSettings.GlobalExclusions, WatchNowLocal(), platform::CurrentTimeZoneBias()};
   if (FBrowse) {
-    TBrowseSearchPlan plan = BuildBrowseSearchPlan(RequestMask(), context);
+    // The plan of the whole mask: its row filter holds the keyword text's title rules.
+    TBrowseSearchPlan plan = BuildBrowseSearchPlan(FMask, context);
+    const QString& q = FExpressions.at(FExpression);
+    if (!q.isEmpty()) plan.Request.SetParam("q", q.toStdString());
     FBrowse->SearchRequest() = std::move(plan.Request);
     FBrowse->SearchRequest().SetParam("sort", "newlyListed");
     FRowFilter = plan.RowFilter;

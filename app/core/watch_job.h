@@ -57,7 +57,7 @@ class TWatchJob {
   int Pages() const { return FPages; }
 
  private:
-  TSearchMask RequestMask() const;  // the mask with the current keyword expression
+  TSearchMask RequestMask() const;  // the mask with the current keyword expression (Finding)
   void StartRequest();
   void NextRequestOrFinish();
   void BrowsePage();
@@ -84,7 +84,7 @@ class TWatchJob {
   int FNew = 0;
   int FPages = 0;         // of this run
   int FRequestPages = 0;  // of the current request
-  QStringList FExpressions;  // the keywords of each request: one, or a typo search's expressions
+  QStringList FExpressions;  // q or keywords of each request: one, or several (typo search, a long OR text)
   qsizetype FExpression = 0;
 };
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/core/search_run.h"
 #include "ebaykit/ebay_browse_retry.h"
@@ -427,3 +430,70 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// The words of a sandbox title that are plain lower-case letters, at least `least` of them.
+std::vector<std::string> PlainWords(const std::string& title, size_t least) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : title + ' ') {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      if (word.size() >= least) words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+bool TitleHoldsWord(const std::string& title, const std::string& word) {
+  const std::vector<std::string> words = PlainWords(title, 1);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+}  // namespace
+
+// A keyword text in Finding's syntax that Browse's q cannot take as typed: an OR group longer than
+// 100 characters and an excluded word. Finding's server applies it whole; Browse splits the group
+// into several requests and leaves the excluded word out of the rows by title: the same listings.
+TEST(BrowseSandbox, ALongOrTextWithAnExclusionFindsWhatFindingFinds) {
+  THarness h(TSandboxFixture::Small(3000));
+  std::vector<std::string> alternatives;
+  std::string excluded;
+  for (const auto& listing : h.F.Service.Data().ForSite("EBAY-DE")->Listings()) {
+    const std::vector<std::string> words = PlainWords(listing.Title, 6);
+    if (words.empty()) continue;
+    if (alternatives.size() < 18 && std::find(alternatives.begin(), alternatives.end(), words[0]) == alternatives.end())
+      alternatives.push_back(words[0]);
+    else if (excluded.empty() && words.size() > 1 && words[0] == alternatives.front())
+      excluded = words[1];
+  }
+  ASSERT_EQ(alternatives.size(), 18u);
+  ASSERT_FALSE(excluded.empty());
+  std::string group;
+  for (const std::string& a : alternatives) group += (group.empty() ? "" : ",") + a;
+  h.Mask.SearchText = QString::fromStdString("(" + group + ") -" + excluded);
+  h.Mask.IncludeDescription = false;  // the exclusion is checked on the titles
+  ASSERT_GT(h.Mask.SearchText.size(), 100);
+
+  h.Search(TSearchApi::Finding);
+  const std::map<std::string, TResultRow> finding = h.Snapshot();
+  ASSERT_GT(finding.size(), 20u);
+  EXPECT_TRUE(h.F.Presenter.Shown.empty());
+
+  const long long before = h.F.Service.BrowseRequests();
+  h.Search(TSearchApi::Browse);
+  const std::map<std::string, TResultRow> browse = h.Snapshot();
+  EXPECT_GE(h.F.Service.BrowseRequests() - before, 2) << "the OR group in several requests";
+  // Finding hides what it takes for duplicates; Browse may show a few more, never fewer.
+  for (const auto& [nr, row] : finding) EXPECT_TRUE(browse.contains(nr)) << nr << " " << *row.Title;
+  EXPECT_LE(browse.size() - std::min(browse.size(), finding.size()), finding.size() / 20);
+  for (const auto& [nr, row] : browse) EXPECT_FALSE(TitleHoldsWord(*row.Title, excluded)) << *row.Title;
+  ASSERT_EQ(h.F.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(h.F.Presenter.Shown[0].Kind, TTaskKind::Warning);
+  EXPECT_TRUE(h.F.Presenter.Shown[0].Text.startsWith(
+      QString::fromStdString("Ausschlüsse (-" + excluded + ") kann die Browse API nicht suchen")))
+      << h.F.Presenter.Shown[0].Text.toStdString();
+}

@@ -92,6 +92,31 @@ TEST_F(CliFixture, SearchPrintsTheResultTable) {
               run.Err.contains("Artikel gefunden"));
 }
 
+// The keyword text in Finding's syntax: Browse, the default, cannot send a word to exclude; the
+// command leaves out the rows whose title holds it and says so before the search.
+TEST_F(CliFixture, SearchLeavesOutWhatTheKeywordTextExcludes) {
+  auto titlesWith = [](const TCliRun& run, const QString& word) {
+    int n = 0;
+    for (const QString& line : run.Out.split('\n', Qt::SkipEmptyParts).mid(1))
+      n += line.section('\t', 1, 1).contains(
+               QRegularExpression("\\b" + word + "\\b", QRegularExpression::CaseInsensitiveOption))
+               ? 1
+               : 0;
+    return n;
+  };
+  const TCliRun all = Run({"search", "--keywords", kEverything, "--description", "--no"});
+  ASSERT_GT(titlesWith(all, "kinderwagen"), 0);
+  const TCliRun run = Run({"search", "--keywords", kEverything + " -kinderwagen", "--description", "--no"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains("Ausschlüsse (-kinderwagen) kann die Browse API nicht suchen")) << run.Err.toStdString();
+  EXPECT_EQ(titlesWith(run, "kinderwagen"), 0);
+  EXPECT_GT(run.Out.count('\n'), 100);
+
+  const TCliRun onlyExclusion = Run({"search", "--keywords", "-kinderwagen"});
+  EXPECT_EQ(onlyExclusion.ExitCode, 2);
+  EXPECT_TRUE(onlyExclusion.Err.contains("Suche nur mit Ausschlüssen nicht möglich")) << onlyExclusion.Err.toStdString();
+}
+
 TEST_F(CliFixture, ExitCodes) {
   EXPECT_EQ(Run({"search", "--price-min", "12"}).ExitCode, 2);  // nothing to search for
   EXPECT_EQ(Run({"search", "--bogus"}).ExitCode, 64);

@@ -111,6 +111,20 @@ TEST_P(WatchAgent, FindsAMistypedTitleThroughAWatchedTypoSearch) {
   EXPECT_EQ(reported[0].Nr, added[0]);
 }
 
+// A word to exclude, typed in Finding's syntax: Browse cannot send it, the agent leaves the
+// listings out by title as the window's search does.
+TEST_P(WatchAgent, LeavesOutWhatTheKeywordTextExcludes) {
+  const QString id = AddWatched("Kinderwagen heil", "kinderwagen -defekt");
+  RunOnce();
+  EXPECT_EQ(State(id).State, "OK");
+  const std::vector<std::string> added =
+      F.Service.AddListings("EBAY-DE", {"Kinderwagen Bugaboo defekt", "Kinderwagen Bugaboo heil"});
+  ASSERT_EQ(added.size(), 2u);
+  const std::vector<TReported> reported = RunOnce();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].Nr, added[1]);
+}
+
 TEST_P(WatchAgent, KeepsAFailureAsTheSearchsStateAndShowsNoDialog) {
   const QString id = AddWatched("Alles", kEverything);
   sandbox::FaultSettings faults;
@@ -201,6 +215,15 @@ TEST_P(WatchAgent, BudgetCountsEveryRequestOfTheWatchedSearches) {
   EXPECT_EQ(WatchedSearchesBudget(F.DM->Database, 15, GetParam(), {{{typo, "Kinderwagen"}, again}, {{"", "Buggy"}, added}})
                 .CallsPerDay,
             3 * perDay);
+
+  // An OR text of 239 characters: Finding takes it in one request, Browse's q of 100 characters
+  // in three (eleven alternatives of seven letters each, then eleven, then eight).
+  QStringList colours;
+  for (int i = 0; i < 30; ++i) colours << QStringLiteral("farbe%1").arg(i, 2, 10, QLatin1Char('0'));
+  TSearchMask longOr;
+  longOr.SearchText = "(" + colours.join(',') + ")";
+  EXPECT_EQ(WatchedSearchesBudget(F.DM->Database, 15, GetParam(), {{{"", "Farben"}, longOr}}).CallsPerDay,
+            (1 + typoRequests + (GetParam() == TSearchApi::Browse ? 3 : 1)) * perDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, WatchAgent, ::testing::Values(TSearchApi::Browse, TSearchApi::Finding),

@@ -48,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TopLevelCategoryWithKeywordsGoesAhead", [](TSearchMask& m) { m.CategoryId = 293; m.SearchText = "x"; },
                     true, ""},
         RefusalCase{"Subcategory", [](TSearchMask& m) { m.CategoryId = 9355; }, false, ""},
+        RefusalCase{"OnlyExclusions", [](TSearchMask& m) { m.SearchText = "-defekt -(rost,delle)"; }, false,
+                    "Suche nur mit Ausschlüssen nicht möglich", "CbxSearchText"},
+        RefusalCase{"OnlyExclusionsInASubcategoryGoAhead",
+                    [](TSearchMask& m) { m.SearchText = "-defekt"; m.CategoryId = 9355; }, false, ""},
+        RefusalCase{"OnlyExclusionsInATopLevelCategory",
+                    [](TSearchMask& m) { m.SearchText = "-defekt"; m.CategoryId = 293; }, true,
+                    "Hauptkategorie ohne Suchbegriff", "CbxSearchText"},
         RefusalCase{"India", [](TSearchMask& m) { m.SearchText = "x"; m.Plattform = 13; }, false,
                     "eBay Indien wird nicht mehr unterstützt", "CbxPlattform"}),
     [](const auto& info) { return CaseName(info.param.Name); });

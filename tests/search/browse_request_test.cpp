@@ -162,6 +162,46 @@ TEST(BrowseRequest, TypoSearchSendsTheVariantsWithoutTheTypedWord) {
   EXPECT_NE(q.find("lmape"), std::string::npos) << q;
 }
 
+// Browse's q keeps the blanks of a typo variant: a plus sign is no AND there.
+TEST(BrowseRequest, TypoVariantsKeepTheirBlanks) {
+  TSearchMask m = Mask();
+  m.SearchText = "rote lampe";
+  m.Tippfehler = true;
+  const TBrowseSearchPlan plan = Plan(m);
+  ASSERT_GT(plan.Queries.size(), 1);
+  for (const QString& q : plan.Queries) {
+    EXPECT_LE(q.size(), 100) << q.toStdString();
+    EXPECT_FALSE(q.contains(u'+')) << q.toStdString();
+  }
+  EXPECT_TRUE(plan.Queries.join(' ').contains("rote lmape")) << plan.Queries.join(' ').toStdString();
+  EXPECT_EQ(plan.Request.Param("q"), plan.Queries.front().toStdString());
+}
+
+// The keyword text in Finding's syntax: q gets what Browse knows, the rows what it does not, and
+// the warning before the search both the fields left out and the changed keywords.
+TEST(BrowseRequest, FindingSyntaxIsTranslatedForQAndTheRows) {
+  TSearchMask m = Mask();
+  m.SearchText = "lampe* -defekt";
+  m.PayPal = true;
+  const TBrowseSearchPlan plan = Plan(m);
+  EXPECT_EQ(plan.Request.Param("q"), "lampe");
+  TResultRow kept, dropped;
+  kept.Title = "Lampe, funktioniert";
+  dropped.Title = "Lampe defekt";
+  EXPECT_TRUE(plan.RowFilter.Accepts(kept));
+  EXPECT_FALSE(plan.RowFilter.Accepts(dropped));
+  EXPECT_EQ(BrowseWarningBeforeSearch(plan),
+            "Die Browse API von eBay kann diese Sucheinstellungen nicht berücksichtigen: PayPal.\n"
+            "Die Suche wird ohne sie durchgeführt.\n\n"
+            "Ausschlüsse (-defekt) kann die Browse API nicht suchen: Artikel, deren Titel sie enthalten, werden aus "
+            "dem Ergebnis entfernt.\n"
+            "Platzhalter (*) kennt die Browse API nicht: lampe* wird ohne * verwendet.\n"
+            "Die Suche wird mit den angepassten Suchbegriffen durchgeführt.");
+  m.SearchText = "lampe";
+  m.PayPal = false;
+  EXPECT_EQ(BrowseWarningBeforeSearch(Plan(m)), "");
+}
+
 TEST(BrowseRequest, CategoryOnlySearchHasNoKeywords) {
   TSearchMask m = Mask();
   m.SearchText.clear();

@@ -30,6 +30,8 @@ TEST(TranslateBrowseKeywords, FindingSyntaxBecomesQAndTitleRules) {
       {"-\"nicht fahrbereit\" auto", {"auto"}, {}, {{"nicht", "fahrbereit"}}, 1},
       {"kinder* wagen", {"kinder wagen"}, {}, {}, 1},
       {"(kinder*,baby) -rost*", {"(kinder, baby)"}, {}, {{"rost"}}, 2},
+      {"\"rote wag*\"", {"\"rote wag\""}, {{"rote", "wag"}}, {}, 1},
+      {"wagen)", {"wagen"}, {}, {}, 0},  // a stray parenthesis would open nothing at eBay
       {"-zzqxj", {}, {}, {{"zzqxj"}}, 1},
       {"a - b", {"a b"}, {}, {}, 0},  // a lone minus excludes nothing
       {"", {}, {}, {}, 0},
@@ -50,7 +52,7 @@ TEST(TranslateBrowseKeywords, TheWarningNamesWhatWasChanged) {
   EXPECT_EQ(k.Changes[0],
             "Ausschlüsse (-defekt -(rost,delle)) kann die Browse API nicht suchen: Artikel, deren Titel sie enthalten, "
             "werden aus dem Ergebnis entfernt.");
-  EXPECT_EQ(k.Changes[1], "Platzhalter (*) kennt die Browse API nicht: kinder* wird ohne * gesucht.");
+  EXPECT_EQ(k.Changes[1], "Platzhalter (*) kennt die Browse API nicht: kinder* wird ohne * verwendet.");
 }
 
 // Splits "(a, b, c)" into its alternatives.
@@ -112,6 +114,25 @@ TEST(TranslateBrowseKeywords, AndWordsBeyondTheLimitAreCheckedOnTheTitles) {
   EXPECT_TRUE(k.Changes[0].startsWith("Die Browse API nimmt höchstens 100 Zeichen Suchbegriffe an: „begriff"));
 }
 
+TEST(TranslateBrowseKeywords, GroupsBeyondTheLimitAreCheckedOnTheTitles) {
+  // Four groups whose shortest request would already pass 100 characters: the last goes to the
+  // titles, where one of its alternatives must occur.
+  const QString a = QStringLiteral("kinderwagenzubehoer%1");
+  QStringList groups;
+  for (int g = 0; g < 4; ++g) groups << QStringLiteral("(%1,%2 teil)").arg(a.arg(g * 2), a.arg(g * 2 + 1));
+  const TBrowseKeywords k = TranslateBrowseKeywords(groups.join(' '), 100);
+  ASSERT_FALSE(k.Queries.isEmpty());
+  for (const QString& q : k.Queries) EXPECT_LE(q.size(), 100) << q.toStdString();
+  EXPECT_FALSE(k.Queries.join(' ').contains(a.arg(7)));
+  ASSERT_EQ(k.Titles.OneOf.size(), 1);
+  EXPECT_EQ(k.Titles.OneOf[0], (Words{{a.arg(6)}, {a.arg(7), "teil"}}));
+  EXPECT_TRUE(k.Titles.Accepts("Teil: " + a.arg(7)));  // the words of one alternative, in any order
+  EXPECT_FALSE(k.Titles.Accepts(a.arg(7) + " komplett"));
+  ASSERT_EQ(k.Changes.size(), 1);
+  EXPECT_TRUE(k.Changes[0].contains("(" + a.arg(6) + ", " + a.arg(7) + " teil) wird nur in den Artikeltiteln geprüft"))
+      << k.Changes[0].toStdString();
+}
+
 struct TitleCase {
   const char* Typed;
   const char* Title;
@@ -129,6 +150,7 @@ TEST(BrowseTitleRules, KeepOnlyTitlesThatHoldThePhrasesAndNoExclusion) {
       {"-\"nicht fahrbereit\" auto", "Auto nicht mehr fahrbereit", true},
       {"-\"nicht fahrbereit\" auto", "Auto – nicht fahrbereit", false},
       {"kinderwagen", "Öffnungszeiten", true},  // no rules: every title
+      {"\"rote wag*\"", "Rote Wag", true},       // the wildcard is dropped in a phrase as well
   };
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(std::string(c.Typed) + " / " + c.Title);

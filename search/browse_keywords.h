@@ -7,8 +7,8 @@
 //   word*      the wildcard is dropped: the word itself is searched
 //   a+b        a plus sign joins words like a blank
 // An OR text longer than `q` takes is split into several requests whose rows are merged; AND
-// words beyond the 100 characters are checked on the titles only. Every change of meaning is
-// named in the warning before the search.
+// words (and OR groups) beyond the 100 characters are checked on the titles only. Every change of
+// meaning is named in the warning before the search.
 #pragma once
 
 #include <QList>
@@ -19,7 +19,8 @@
 struct TBrowseTitleRules {
   QList<QStringList> Required;  // each word sequence must occur (phrases, AND words beyond q)
   QList<QStringList> Excluded;  // none of these word sequences may occur
-  bool IsEmpty() const { return Required.isEmpty() && Excluded.isEmpty(); }
+  QList<QList<QStringList>> OneOf;  // OR groups beyond q: the words of one alternative must occur
+  bool IsEmpty() const { return Required.isEmpty() && Excluded.isEmpty() && OneOf.isEmpty(); }
   bool Accepts(const QString& title) const;
 };
 

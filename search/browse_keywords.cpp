@@ -25,6 +25,7 @@ struct TParsed {
 QString Cleaned(const QString& typed) {
   QString text = typed;
   text.remove(u'*');
+  text.remove(u')');
   text.replace(u'+', u' ');
   return text.simplified();
 }
@@ -74,7 +75,9 @@ TParsed Parse(const QString& text) {
     if (excluded) ++i;
     if (text[i] == u'"') {
       const qsizetype close = EndOfQuote(text, i);
-      const QString phrase = text.mid(i + 1, close - i - 1);
+      const QString typedPhrase = text.mid(i + 1, close - i - 1);
+      NoteWildcards(typedPhrase, parsed);
+      const QString phrase = QString(typedPhrase).remove(u'*');
       const QStringList words = TitleWords(phrase);
       if (!words.isEmpty()) {
         if (excluded) {
@@ -133,7 +136,8 @@ qsizetype LeastRoom(const QStringList& alternatives) {
 
 QString Quoted(const QStringList& items) {
   QStringList quoted;
-  for (const QString& item : items) quoted << (item.startsWith(u'"') ? item : QStringLiteral("„%1“").arg(item));
+  for (const QString& item : items)
+    quoted << (item.startsWith(u'"') || item.startsWith(u'(') ? item : QStringLiteral("„%1“").arg(item));
   return quoted.join(QStringLiteral(", "));
 }
 
@@ -198,7 +202,14 @@ bool TBrowseTitleRules::Accepts(const QString& title) const {
       if (std::equal(sequence.begin(), sequence.end(), words.begin() + i)) return true;
     return false;
   };
-  return std::all_of(Required.begin(), Required.end(), holds) && std::none_of(Excluded.begin(), Excluded.end(), holds);
+  // An alternative of a group holds when each of its words does, in any order.
+  auto holdsOne = [&](const QList<QStringList>& alternatives) {
+    return std::any_of(alternatives.begin(), alternatives.end(), [&](const QStringList& alternative) {
+      return std::all_of(alternative.begin(), alternative.end(), [&](const QString& w) { return words.contains(w); });
+    });
+  };
+  return std::all_of(Required.begin(), Required.end(), holds) && std::none_of(Excluded.begin(), Excluded.end(), holds) &&
+         std::all_of(OneOf.begin(), OneOf.end(), holdsOne);
 }
 
 TBrowseKeywords TranslateBrowseKeywords(const QString& text, qsizetype maxLength) {
@@ -207,9 +218,26 @@ TBrowseKeywords TranslateBrowseKeywords(const QString& text, qsizetype maxLength
   result.Titles.Required = parsed.Phrases;
   result.Titles.Excluded = parsed.Excluded;
 
-  // AND items while they leave every group its least room; the rest is checked on the titles.
+  // Groups while their least room fits (a blank between two); the rest is checked on the titles.
+  QList<QStringList> groups;
+  QList<QStringList> groupsBeyond;
   qsizetype groupRoom = 0;
-  for (const QStringList& group : parsed.Groups) groupRoom += LeastRoom(group) + 1;
+  for (const QStringList& group : parsed.Groups) {
+    if (groupsBeyond.isEmpty() && groupRoom + LeastRoom(group) <= maxLength) {
+      groups << group;
+      groupRoom += LeastRoom(group) + 1;
+    } else {
+      groupsBeyond << group;
+      QList<QStringList> alternatives;
+      for (const QString& alternative : group) alternatives << TitleWords(alternative);
+      result.Titles.OneOf << alternatives;
+    }
+  }
+  // AND items while they leave the groups their whole text when that fits into one q (else each
+  // group its least room, as it is split anyway); the rest is checked on the titles.
+  qsizetype wholeRoom = 0;
+  for (const QStringList& group : groups) wholeRoom += GroupText(group).size() + 1;
+  if (wholeRoom - 1 <= maxLength) groupRoom = wholeRoom;
   QStringList kept;
   QStringList overflow;
   qsizetype length = 0;
@@ -224,8 +252,8 @@ TBrowseKeywords TranslateBrowseKeywords(const QString& text, qsizetype maxLength
     }
   }
   const QString andText = kept.join(u' ');
-  const qsizetype room = maxLength - andText.size() - (andText.isEmpty() ? 0 : 1) - std::max<qsizetype>(0, parsed.Groups.size() - 1);
-  if (!andText.isEmpty() || !parsed.Groups.isEmpty()) result.Queries = Combine(andText, SplitGroups(parsed.Groups, room));
+  const qsizetype room = maxLength - andText.size() - (andText.isEmpty() ? 0 : 1) - std::max<qsizetype>(0, groups.size() - 1);
+  if (!andText.isEmpty() || !groups.isEmpty()) result.Queries = Combine(andText, SplitGroups(groups, room));
   if (result.Queries.size() == 1 && result.Queries.front().isEmpty()) result.Queries.clear();
 
   if (!parsed.ExcludedTyped.isEmpty())
@@ -233,12 +261,15 @@ TBrowseKeywords TranslateBrowseKeywords(const QString& text, qsizetype maxLength
                                      "enthalten, werden aus dem Ergebnis entfernt.")
                           .arg(parsed.ExcludedTyped.join(QStringLiteral(" ")));
   if (!parsed.Wildcards.isEmpty())
-    result.Changes << QStringLiteral("Platzhalter (*) kennt die Browse API nicht: %1 wird ohne * gesucht.")
-                          .arg(parsed.Wildcards.join(QStringLiteral(", ")));
-  if (!overflow.isEmpty())
-    result.Changes << QStringLiteral("Die Browse API nimmt höchstens %1 Zeichen Suchbegriffe an: %2 wird nur in den "
+    result.Changes << QStringLiteral("Platzhalter (*) kennt die Browse API nicht: %1 %2 ohne * verwendet.")
+                          .arg(parsed.Wildcards.join(QStringLiteral(", ")),
+                               parsed.Wildcards.size() == 1 ? QStringLiteral("wird") : QStringLiteral("werden"));
+  QStringList beyond = overflow;
+  for (const QStringList& group : groupsBeyond) beyond << GroupText(group);
+  if (!beyond.isEmpty())
+    result.Changes << QStringLiteral("Die Browse API nimmt höchstens %1 Zeichen Suchbegriffe an: %2 %3 nur in den "
                                      "Artikeltiteln geprüft.")
                           .arg(maxLength)
-                          .arg(Quoted(overflow));
+                          .arg(Quoted(beyond), beyond.size() == 1 ? QStringLiteral("wird") : QStringLiteral("werden"));
   return result;
 }
