@@ -8,14 +8,37 @@ const TXenoTypeInfo TXWSDLArray::TypeInfo = {"TXWSDLArray", kXenoNoRTTIID, TXeno
 
 TXWSDLArray::~TXWSDLArray() {
   for (TXWSDLClass* item : FItems) delete item;
+  for (TXWSDLClass* item : FSpare) delete item;
 }
 
 const char* TXWSDLArray::GetElementClassName() const { return ClassInfo().ItemType->ClassName; }
 
 void TXWSDLArray::Clear() {
   Xmlns.clear();
-  for (TXWSDLClass* item : FItems) delete item;
+  const TXenoTypeInfo* reusable = ItemTypeOfNew();
+  if (reusable) FSpare.reserve(FSpare.size() + FItems.size());  // nothing below raises
+  // From the last item down, so that New hands out the first one first.
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
+    TXWSDLClass* item = *it;
+    if (reusable && &item->ClassInfo() == reusable) {
+      item->Reset();
+      FSpare.push_back(item);
+    } else {
+      delete item;
+    }
+  }
   FItems.clear();
+}
+
+void TXWSDLArray::Reset() {
+  Clear();
+  FParentClass = nullptr;
+}
+
+// The item class New makes without the registry: the one the generated array names.
+const TXenoTypeInfo* TXWSDLArray::ItemTypeOfNew() const {
+  const TXenoTypeInfo* itemType = ClassInfo().ItemType;
+  return itemType && itemType->Create && GetElementClassName() == itemType->ClassName ? itemType : nullptr;
 }
 
 void TXWSDLArray::SetCapacity(int capacity) {
@@ -34,9 +57,14 @@ TXWSDLClass* TXWSDLArray::New() {
   const char* className = GetElementClassName();
   // The generated arrays name their own item class: its type information is at hand, and the
   // registry would hand out the same.
-  const TXenoTypeInfo* itemType = ClassInfo().ItemType;
-  TXWSDLClass* item = itemType && itemType->Create && className == itemType->ClassName ? itemType->Create()
-                                                                                       : CreateByName(className);
+  const TXenoTypeInfo* itemType = ItemTypeOfNew();
+  TXWSDLClass* item = nullptr;
+  if (itemType && !FSpare.empty()) {
+    item = FSpare.back();
+    FSpare.pop_back();
+  } else {
+    item = itemType ? itemType->Create() : CreateByName(className);
+  }
   if (!item) throw EXWSDLError(std::string("Class ") + className + " not found");
   try {
     FItems.push_back(item);

@@ -15,7 +15,10 @@ class TXWSDLArray : public TXWSDLClass {
   // Class name of the items; "TXWSDLClass" for the untyped base.
   virtual const char* GetElementClassName() const;
 
+  // Empties the array. The items of its own class are reset to the state of new ones and kept
+  // for the next New: a response read again page by page builds its items once.
   void Clear() override;
+  void Reset() override;
   bool IsNull() const override { return FItems.empty(); }
 
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -42,7 +45,9 @@ class TXWSDLArray : public TXWSDLClass {
  private:
   void CheckIndex(int index) const;
   void Grown();
+  const TXenoTypeInfo* ItemTypeOfNew() const;
   std::vector<TXWSDLClass*> FItems;
+  std::vector<TXWSDLClass*> FSpare;  // cleared items of the item class, the next to reuse last
   int FCapacity = 0;
 };
 

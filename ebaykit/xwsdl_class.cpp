@@ -69,6 +69,13 @@ void TXWSDLClass::Clear() {
     if (FChildren[i]) FChildren[i]->Clear();
 }
 
+void TXWSDLClass::Reset() {
+  Xmlns.clear();
+  FParentClass = nullptr;
+  for (uint16_t i = 0; i < FType->PropCount; ++i)
+    if (FChildren[i]) FChildren[i]->Reset();
+}
+
 bool TXWSDLClass::IsNull() const {
   for (uint16_t i = 0; i < FType->PropCount; ++i)
     if (!FType->Props[i].IsAttribute && FChildren[i] && !FChildren[i]->IsNull()) return false;
@@ -141,6 +148,12 @@ void TXWSDLType::Clear() {
   ValueIsXML = false;
   FIsNull = true;
   FValue.clear();
+}
+
+// The value and its attributes.
+void TXWSDLType::Reset() {
+  TXWSDLClass::Reset();
+  TXWSDLType::Clear();
 }
 
 std::string TXWSDLType::W3CStringValue() const {

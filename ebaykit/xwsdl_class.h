@@ -82,6 +82,10 @@ class TXWSDLClass {
 
   virtual uint16_t ClassRTTIID() const { return FType->RTTIID; }
   virtual void Clear();
+  // Returns the object to the state of a new one, keeping the children it has made (and an
+  // array's items for its next New): unlike Clear, which keeps what a caller has set beside the
+  // content (a stream's MIME type, a simple value's attributes), nothing of its past stays.
+  virtual void Reset();
   virtual bool IsNull() const;
 
   const TXenoTypeInfo& ClassInfo() const { return *FType; }
@@ -155,6 +159,7 @@ class TXWSDLType : public TXWSDLClass {
   TXWSDLType() : TXWSDLType(&TypeInfo) {}
 
   void Clear() override;
+  void Reset() override;
   bool IsNull() const override { return FIsNull; }
   // The value text; raises class name + " is Null" on a null value.
   virtual std::string W3CStringValue() const;

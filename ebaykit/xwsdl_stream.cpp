@@ -125,6 +125,18 @@ void TXWSDLStream::Clear() {
   FileName.clear();
 }
 
+void TXWSDLStream::Reset() {
+  TXWSDLType::Reset();
+  FContent.clear();
+  FileName.clear();
+  MimeType.clear();
+}
+
+void TXWSDLBase64Binary::Reset() {
+  TXWSDLStream::Reset();
+  Encode = true;
+}
+
 std::string TXWSDLStream::W3CStringValue() const {
   if (IsNull()) RaiseNull();
   return FContent;

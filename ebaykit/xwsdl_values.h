@@ -143,6 +143,7 @@ class TXWSDLEnum : public TXWSDLString {
 class TXWSDLStream : public TXWSDLType {
   XWSDL_VALUE_CLASS_BODY(TXWSDLStream, TXWSDLType)
   void Clear() override;
+  void Reset() override;
   bool IsNull() const override { return FContent.empty(); }
   std::string W3CStringValue() const override;  // the content as text
   void SetW3CStringValue(std::string_view text) override;  // decodes base64 into the content
@@ -165,6 +166,7 @@ class TXWSDLStream : public TXWSDLType {
 
 class TXWSDLBase64Binary : public TXWSDLStream {
   XWSDL_VALUE_CLASS_BODY(TXWSDLBase64Binary, TXWSDLStream)
+  void Reset() override;
   std::string W3CStringValue() const override;  // base64 in lines of 64 when Encode is true
   std::string Encoding() const override { return "base64"; }
   bool Encode = true;

@@ -129,6 +129,32 @@ TEST(ObjectModel, ClearResetsTheWholeTreeButKeepsAttributesOfValues) {
   EXPECT_TRUE(resp.paginationOutput()->totalPages()->IsNull());
 }
 
+// Reset, unlike Clear, leaves nothing a new object would not have: an array's items are reset
+// this way to be used again.
+TEST(ObjectModel, ResetLeavesWhatANewObjectHas) {
+  TeBayF_Amount amount;
+  amount.Xmlns = "urn:x";
+  amount.SetW3CStringValue("1.5");
+  amount.currencyId()->SetW3CStringValue("EUR");
+  amount.Reset();
+  EXPECT_TRUE(amount.IsNull());
+  EXPECT_TRUE(amount.currencyId()->IsNull());
+  EXPECT_TRUE(amount.Xmlns.empty());
+
+  TXWSDLBase64Binary stream;
+  stream.LoadFromString("x");
+  stream.FileName = "a.bin";
+  stream.MimeType = "image/jpeg";
+  stream.Encode = false;
+  stream.ValueIsXML = true;
+  stream.Reset();
+  EXPECT_TRUE(stream.IsNull());
+  EXPECT_EQ(stream.FileName, "");
+  EXPECT_EQ(stream.MimeType, "");
+  EXPECT_TRUE(stream.Encode);
+  EXPECT_FALSE(stream.ValueIsXML);
+}
+
 TEST(ObjectModel, NullValueReadRaisesWithClassName) {
   TeBayF_int value;
   try {

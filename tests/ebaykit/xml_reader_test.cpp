@@ -95,6 +95,39 @@ TEST(XmlReader, ReadingClearsTheObjectFirst) {
   EXPECT_EQ(resp.searchResult()->item()->Count(), 0);
 }
 
+// A response read page after page builds its items once: an item of the next page holds what
+// that page says and nothing of the last one, attributes, lists and namespaces included.
+TEST(XmlReader, APageReadAgainKeepsNothingOfTheLastPage) {
+  TeBayF_FindItemsAdvancedResponse resp;
+  Read(resp, R"(<r xmlns="urn:a"><searchResult count="2"><item xmlns="urn:item"><itemId>1</itemId><title>Hobbit</title>)"
+             R"(<paymentMethod>PayPal</paymentMethod><paymentMethod>CashOnPickup</paymentMethod>)"
+             R"(<sellerInfo><sellerUserName>bilbo</sellerUserName></sellerInfo>)"
+             R"(<sellingStatus><currentPrice currencyId="USD">12.5</currentPrice></sellingStatus></item>)"
+             R"(<item><itemId>2</itemId><subtitle>Erstausgabe</subtitle></item></searchResult></r>)");
+  const TeBayF_SearchItem* firstOfLastPage = resp.searchResult()->item()->Get(0);
+  Read(resp, R"(<r><searchResult count="3"><item><itemId>3</itemId>)"
+             R"(<sellingStatus><currentPrice>7</currentPrice></sellingStatus></item>)"
+             R"(<item><itemId>4</itemId><paymentMethod>PayPal</paymentMethod></item><item><itemId>5</itemId></item>)"
+             R"(</searchResult></r>)");
+  ASSERT_EQ(resp.searchResult()->item()->Count(), 3);
+  ASSERT_EQ(resp.searchResult()->item()->Get(0), firstOfLastPage) << "the case of an item used again";
+  const TeBayF_SearchItem* item = resp.searchResult()->item()->Get(0);
+  EXPECT_TRUE(item->Xmlns.empty());
+  EXPECT_TRUE(item->title()->IsNull());
+  EXPECT_EQ(item->paymentMethod()->Count(), 0);
+  EXPECT_TRUE(item->sellerInfo()->IsNull());
+  EXPECT_EQ(item->sellingStatus()->currentPrice()->Value(), 7);
+  EXPECT_TRUE(item->sellingStatus()->currentPrice()->currencyId()->IsNull());
+  EXPECT_TRUE(resp.searchResult()->item()->Get(1)->subtitle()->IsNull());
+
+  std::string xml;
+  TXenoXml().XWSDLObjectToXMLStream(&resp, xml, "r", "", "UTF-8", false);
+  EXPECT_EQ(xml, R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><r><searchResult count="3">)"
+                 R"(<item><itemId>3</itemId><sellingStatus><currentPrice>7</currentPrice></sellingStatus></item>)"
+                 R"(<item><itemId>4</itemId><paymentMethod>PayPal</paymentMethod></item><item><itemId>5</itemId></item>)"
+                 R"(</searchResult></r>)");
+}
+
 TEST(XmlReader, StrictEnumerationRefusalIsAParsingError) {
   TeBayT_GetCategoriesRequest req;
   EXPECT_EQ(ReadError(req, "<GetCategoriesRequest><DetailLevel>returnall</DetailLevel></GetCategoriesRequest>"),
