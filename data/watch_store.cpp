@@ -100,6 +100,20 @@ bool TWatchStore::RecordSeen(const TSeenListing& l) {
   return query.numRowsAffected() == 1;
 }
 
+QList<bool> TWatchStore::RecordSeenAll(const QList<TSeenListing>& listings) {
+  QList<bool> created;
+  if (listings.isEmpty()) return created;
+  FDb.BeginTransaction();
+  try {
+    for (const TSeenListing& listing : listings) created.append(RecordSeen(listing));
+    FDb.Commit();
+  } catch (const TDatabaseError&) {
+    FDb.Rollback();
+    throw;
+  }
+  return created;
+}
+
 int TWatchStore::Prune(const QDateTime& now) {
   const QSqlQuery query = Run(FDb, QStringLiteral("DELETE FROM SeenListings WHERE EndTime IS NOT NULL AND EndTime < ?"),
                               {StoredTime(now.addDays(-kSeenKeepDays))});

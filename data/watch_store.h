@@ -62,6 +62,10 @@ class TWatchStore {
   bool IsSeen(const QString& searchId, const QString& itemId) const;
   // Inserts the listing unless the search has it already; true when this call inserted it.
   bool RecordSeen(const TSeenListing& listing);
+  // RecordSeen for the listings of one page in one transaction (one write to the disk instead of
+  // one per listing): for each listing whether this call inserted it. A failure throws and
+  // records none of them.
+  QList<bool> RecordSeenAll(const QList<TSeenListing>& listings);
   // Removes every listing that ended more than kSeenKeepDays before `now`; the number removed.
   int Prune(const QDateTime& now);
 

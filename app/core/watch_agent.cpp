@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/live_query.h"
 #include "data/search_record.h"
+#include "data/session_config.h"
 #include "shell/parallel_requests.h"
 
 TWatchAgent::TWatchAgent(TDatabase& db, const TCategoryLookup& categories, TWatchSettings settings)
@@ -29,8 +30,9 @@ bool TWatchAgent::Start() {
   FWaiting.clear();
   FSummary = {};
   FStore.Prune(QDateTime::currentDateTimeUtc());
+  const TWatchSettings settings = JobSettings();
   for (auto& [search, mask] : WatchedMasks(FDb, OnlyName)) {
-    auto job = std::make_unique<TWatchJob>(FStore, search, mask, FSettings, FCategories);
+    auto job = std::make_unique<TWatchJob>(FStore, search, mask, settings, FCategories);
     job->OnNewListing = [this](const TWatchedSearch& s, const TResultRow& row) {
       ++FSummary.NewListings;
       if (OnNewListing) OnNewListing(s, row);
@@ -44,6 +46,19 @@ bool TWatchAgent::Start() {
   FRunning = true;
   StartNext();
   return true;
+}
+
+TWatchSettings TWatchAgent::JobSettings() {
+  TWatchSettings settings = FSettings;
+  if (settings.ApplicationToken) return settings;
+  // The agent's own token outlives a run; keys changed in the settings meanwhile get a new one.
+  TeBaySession keys;
+  ConfigureSession(keys, FSettings.IniFileName);
+  const size_t fingerprint = std::hash<std::string>{}(keys.AppID() + '\n' + keys.CertID() + '\n' + keys.IdentityUrl());
+  if (fingerprint != FOwnTokenKeys) FOwnToken.Invalidate();
+  FOwnTokenKeys = fingerprint;
+  settings.ApplicationToken = &FOwnToken;
+  return settings;
 }
 
 void TWatchAgent::StartNext() {

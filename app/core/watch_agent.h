@@ -51,6 +51,8 @@ class TWatchAgent {
   TWatchStore& Store() { return FStore; }
 
  private:
+  // The settings of this run's jobs, with the token they share.
+  TWatchSettings JobSettings();
   void StartNext();
   void JobDone(TWatchJob& job);
 
@@ -58,6 +60,9 @@ class TWatchAgent {
   TWatchStore FStore;
   const TCategoryLookup& FCategories;
   TWatchSettings FSettings;
+  // The token of the runs when the settings bring none, and a fingerprint of the keys it is for.
+  TeBayApplicationToken FOwnToken;
+  size_t FOwnTokenKeys = 0;
   std::vector<std::unique_ptr<TWatchJob>> FJobs;  // of this run; freed when the next run starts
   std::deque<TWatchJob*> FWaiting;
   int FActive = 0;

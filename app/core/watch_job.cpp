@@ -89,6 +89,7 @@ void TWatchJob::Start() {
     if (const auto refusal = BrowseRefusal(FMask, false)) return Finish(true, OneLine(refusal->Headline));
     FBrowse = std::make_unique<TeBayBrowse>();
     FBrowse->SetSession(FSession.get());
+    if (FSettings.ApplicationToken) FBrowse->ShareApplicationToken(*FSettings.ApplicationToken);
     FBrowse->SetEventMode(emInMainThread);
     FBrowse->SetOnSuccess([this](TeBay&) { BrowsePage(); });
     FBrowse->SetOnError([this](TeBay&) { ComponentError(); });
@@ -139,6 +140,8 @@ bool TWatchJob::Ingest(const std::vector<TResultRow>& rows) {
   ++FRequestPages;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   bool metKnown = false;
+  std::vector<const TResultRow*> unseen;
+  QList<TSeenListing> listings;
   for (const TResultRow& row : rows) {
     if (row.Nr.empty() || (FBrowse && !FRowFilter.Accepts(row))) continue;
     TSeenListing listing = SeenListingOf(FSearch.Id, row, FSiteDomain, now);
@@ -148,12 +151,16 @@ bool TWatchJob::Ingest(const std::vector<TResultRow>& rows) {
     }
     // The first run records what exists; those listings are not news to anyone.
     listing.Looked = !FPrevious.Recorded;
-    // Another process may have met the listing at the same time: only the one whose record
-    // this is reports it.
-    if (FStore.RecordSeen(listing) && FPrevious.Recorded) {
-      ++FNew;
-      if (OnNewListing) OnNewListing(FSearch, row);
-    }
+    unseen.push_back(&row);
+    listings.append(std::move(listing));
+  }
+  // The page's records in one transaction, reported once they are written. Another process may
+  // have met a listing at the same time: only the one whose insert created the record reports it.
+  const QList<bool> created = FStore.RecordSeenAll(listings);
+  for (qsizetype i = 0; i < created.size(); ++i) {
+    if (!created[i] || !FPrevious.Recorded) continue;
+    ++FNew;
+    if (OnNewListing) OnNewListing(FSearch, *unseen[static_cast<size_t>(i)]);
   }
   return metKnown;
 }

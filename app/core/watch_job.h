@@ -32,6 +32,9 @@ struct TWatchSettings {
   QString IniFileName;          // the session's settings; the environment may override them
   TSearchApi Api = TSearchApi::Browse;
   QStringList GlobalExclusions;
+  // The application token every Browse job uses, so that a run fetches it once and later runs
+  // reuse it while it lasts; null: each job fetches its own.
+  TeBayApplicationToken* ApplicationToken = nullptr;
 };
 
 class TWatchJob {

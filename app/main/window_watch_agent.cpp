@@ -30,7 +30,10 @@ bool TWindowWatchAgent::RunNow() {
   FAgent.reset();  // the jobs of the last run
   FNew.clear();
   FFailures.clear();
-  FAgent = std::make_unique<TWatchAgent>(FDM.Database, FDM.CategoryLookup(), FSettings());
+  TWatchSettings settings = FSettings();
+  // The window's token serves the user's searches and the agent alike; new keys drop it.
+  settings.ApplicationToken = &FDM.eBayBrowse.ApplicationToken();
+  FAgent = std::make_unique<TWatchAgent>(FDM.Database, FDM.CategoryLookup(), std::move(settings));
   FAgent->OnNewListing = [this](const TWatchedSearch& search, const TResultRow& row) { FNew[search.Id].push_back(row); };
   FAgent->OnSearchDone = [this](const TWatchedSearch& search, const TWatchJob& job) { SearchDone(search, job); };
   FAgent->OnRunDone = [this](const TWatchRunSummary&) { RunDone(); };

@@ -1,5 +1,6 @@
 // The search agent's seen-table at 100,000 listings (20 watched searches of 5,000 each): the check
-// whether a listing met on a page is known, for a known and a new one, and the record of a new one.
+// whether a listing met on a page is known, for a known and a new one, and the record of a new one,
+// alone and with the rest of its page.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -76,5 +77,22 @@ void BM_SeenCheckAndRecordNewListing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SeenCheckAndRecordNewListing)->Unit(benchmark::kMicrosecond);
+
+// A page of 200 new listings as the agent records it: each checked, then all in one transaction.
+// Items per second counts listings, in wall time (the write to the disk is most of it).
+void BM_SeenCheckAndRecordNewPage(benchmark::State& state) {
+  TFilledStore& f = Filled();
+  long long item = 700000000000LL;
+  for (auto _ : state) {
+    QList<TSeenListing> page;
+    for (int i = 0; i < 200; ++i, ++item) {
+      TSeenListing l = f.Listing(static_cast<int>(item / 200 % kSearches), item);
+      if (!f.store.IsSeen(l.SearchId, l.ItemId)) page.append(std::move(l));
+    }
+    benchmark::DoNotOptimize(f.store.RecordSeenAll(page));
+  }
+  state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_SeenCheckAndRecordNewPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

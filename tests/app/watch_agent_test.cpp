@@ -226,9 +226,34 @@ TEST_P(WatchAgent, BudgetCountsEveryRequestOfTheWatchedSearches) {
             (1 + typoRequests + (GetParam() == TSearchApi::Browse ? 3 : 1)) * perDay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, WatchAgent, ::testing::Values(TSearchApi::Browse, TSearchApi::Finding),
-                         [](const ::testing::TestParamInfo<TSearchApi>& info) {
-                           return std::string(info.param == TSearchApi::Browse ? "Browse" : "Finding");
-                         });
+using WatchAgentBrowse = WatchAgent;
+
+// The searches of a run fetch eBay's application token once between them, and the agent's next
+// runs reuse it while it lasts; keys changed in the settings meanwhile are used at once.
+TEST_P(WatchAgentBrowse, SearchesAndRunsShareOneTokenUntilTheKeysChange) {
+  for (const char* name : {"Eins", "Zwei", "Drei", "Vier"}) AddWatched(name, "kinderwagen");
+  TWatchAgent agent(F.DM->Database, F.DM->CategoryLookup(), {IniFileName(), TSearchApi::Browse, {}});
+  auto run = [&] {
+    EXPECT_TRUE(agent.Start());
+    TSandboxFixture::PumpUntil([&] { return !agent.Running(); });
+    return agent.Summary();
+  };
+  const long long before = F.Service.TokenRequests();
+  EXPECT_EQ(run().Failed, 0);
+  EXPECT_EQ(F.Service.TokenRequests() - before, 1);
+  EXPECT_EQ(run().Failed, 0);
+  EXPECT_EQ(F.Service.TokenRequests() - before, 1);
+
+  TkivIniFile(IniFileName()).WriteString("eBaySession", "AppID", "Schluessel-eines-anderen");
+  EXPECT_TRUE(run().AllFailed());  // the token service refuses the new keys
+  EXPECT_GT(F.Service.TokenRequests() - before, 1);
+}
+
+std::string ServiceName(const ::testing::TestParamInfo<TSearchApi>& info) {
+  return info.param == TSearchApi::Browse ? "Browse" : "Finding";
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, WatchAgentBrowse, ::testing::Values(TSearchApi::Browse), ServiceName);
+INSTANTIATE_TEST_SUITE_P(Services, WatchAgent, ::testing::Values(TSearchApi::Browse, TSearchApi::Finding), ServiceName);
 
 }  // namespace

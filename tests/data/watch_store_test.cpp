@@ -64,6 +64,25 @@ TEST_F(WatchStore, KeepsAListingOncePerSearchWithEveryField) {
   EXPECT_FALSE(row.Looked);
 }
 
+// A page is written in one transaction: each listing says whether this call created it (a
+// listing met twice on one page once), and a write that fails records none of the page, so that
+// none is reported now and every one is new to the next run.
+TEST_F(WatchStore, APageIsRecordedWholeOrNotAtAll) {
+  ASSERT_TRUE(store.RecordSeen(SeenListingFor("{A}", "known", now)));
+  EXPECT_EQ(store.RecordSeenAll({SeenListingFor("{A}", "new", now), SeenListingFor("{A}", "known", now),
+                                 SeenListingFor("{A}", "new", now), SeenListingFor("{B}", "known", now)}),
+            QList<bool>({true, false, false, true}));
+  EXPECT_TRUE(store.RecordSeenAll({}).isEmpty());
+
+  db.Exec("PRAGMA max_page_count = 1");  // nothing more fits into the file
+  QList<TSeenListing> page;
+  for (int i = 0; i < 200; ++i) page.append(SeenListingFor("{C}", QString::number(1000 + i), now));
+  EXPECT_THROW(store.RecordSeenAll(page), TDatabaseError);
+  db.Exec("PRAGMA max_page_count = 1073741823");
+  EXPECT_FALSE(store.IsSeen("{C}", "1000"));
+  EXPECT_EQ(store.RecordSeenAll({page.first()}), QList<bool>({true}));
+}
+
 // The window and virelo-cli watch share the file: each has its own connection.
 TEST_F(WatchStore, OnlyTheConnectionWhoseInsertCreatedTheRowReportsIt) {
   TDatabase other;

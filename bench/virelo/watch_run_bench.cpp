@@ -1,6 +1,7 @@
 // The search agent checking 20 watched searches that find nothing new (one call each) against a
 // local sandbox that answers every call after 200 ms, as eBay's servers do: one search after the
-// other and side by side. Every search ran once before the timing (its first run records).
+// other and side by side (6 is the setting's default). Every search ran once before the timing
+// (its first run records, and the agent fetches eBay's token).
 #include <benchmark/benchmark.h>
 
 #include <QLocale>
@@ -59,26 +60,27 @@ struct TWatchedSlowEbay {
     o.Faults.DelayMs = 200;
     return o;
   }
-  TWatchRunSummary Run(int parallel) {
-    TWatchAgent agent(DM->Database, DM->CategoryLookup(), {IniFileName(), TSearchApi::Browse, {}});
-    agent.ParallelRequests = parallel;
-    agent.Start();
-    while (agent.Running()) XenoWaitForCompletions(std::chrono::milliseconds(5));
-    return agent.Summary();
-  }
 };
+
+// One agent for every run, as the window's timer and `virelo-cli watch` keep theirs.
+TWatchRunSummary Run(TWatchAgent& agent) {
+  agent.Start();
+  while (agent.Running()) XenoWaitForCompletions(std::chrono::milliseconds(5));
+  return agent.Summary();
+}
 
 void BM_CheckTwentyWatchedSearches(benchmark::State& state) {
   TWatchedSlowEbay ebay;
-  const int parallel = static_cast<int>(state.range(0));
-  ebay.Run(parallel);  // the first run records what exists
+  TWatchAgent agent(ebay.DM->Database, ebay.DM->CategoryLookup(), {IniFileName(), TSearchApi::Browse, {}});
+  agent.ParallelRequests = static_cast<int>(state.range(0));
+  Run(agent);  // the first run records what exists
   TWatchRunSummary summary;
-  for (auto _ : state) summary = ebay.Run(parallel);
+  for (auto _ : state) summary = Run(agent);
   state.counters["searches"] = summary.Searches;
   state.counters["failed"] = summary.Failed;
   state.counters["new"] = summary.NewListings;
 }
 // Searches at once.
-BENCHMARK(BM_CheckTwentyWatchedSearches)->ArgName("parallel")->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CheckTwentyWatchedSearches)->ArgName("parallel")->Arg(1)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
