@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <Qt>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct TGridColumn {
   bool Groupable = true;
   TGridSummary Summary = TGridSummary::None;  // footer summary at start
   std::map<long long, QString> ValueNames;     // texts shown for whole-number values (a lookup)
+  // A column the program computes instead of a field of the model: the raw value of a source
+  // row, read like a field's (Field stays empty; never edited). It is read anew after every
+  // change of the source's rows or cells, so it may depend on any field of its row.
+  std::function<QVariant(int sourceRow)> Computed;
 };
 
 inline constexpr int GridDefaultColumnWidth = 64;

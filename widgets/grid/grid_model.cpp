@@ -87,7 +87,7 @@ void TGridModel::ResolveSourceColumns() {
     QString field = FSource->headerData(s, Qt::Horizontal, GridFieldRole).toString();
     if (field.isEmpty()) field = FSource->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
     for (size_t c = 0; c < FColumns.size(); ++c)
-      if (FSourceColumn[c] < 0 && FColumns[c].Field.compare(field, Qt::CaseInsensitive) == 0) FSourceColumn[c] = s;
+      if (FSourceColumn[c] < 0 && !FColumns[c].Computed && FColumns[c].Field.compare(field, Qt::CaseInsensitive) == 0) FSourceColumn[c] = s;
   }
 }
 
@@ -99,7 +99,7 @@ void TGridModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex
   bool affectsRows = false;
   for (size_t c = 0; c < FColumns.size(); ++c) {
     const int s = FSourceColumn[c];
-    if (s < topLeft.column() || s > bottomRight.column()) continue;
+    if (!FColumns[c].Computed && (s < topLeft.column() || s > bottomRight.column())) continue;
     FCache[c] = {};
     if (static_cast<int>(c) == FSortColumn || !FFilters[c].IsEmpty() ||
         std::find(FGroupColumns.begin(), FGroupColumns.end(), static_cast<int>(c)) != FGroupColumns.end())
@@ -173,6 +173,7 @@ QModelIndex TGridModel::SourceIndex(int sourceRow, int column) const {
 QVariant TGridModel::Raw(int sourceRow, int column) const {
   TColumnCache& cache = FCache[static_cast<size_t>(column)];
   if (cache.HasRaw) return cache.Raw[static_cast<size_t>(sourceRow)];
+  if (const TGridColumn& col = FColumns[static_cast<size_t>(column)]; col.Computed) return col.Computed(sourceRow);
   const QModelIndex i = SourceIndex(sourceRow, column);
   if (!i.isValid()) return {};
   QVariant v = i.data(GridRawRole);

@@ -383,4 +383,30 @@ TEST_F(GridTest, WorksOverAModelThatChanges) {
   EXPECT_EQ(Grid.Model()->VisibleRows().size(), 5u);
 }
 
+// A computed column reads its value from the program, sorts and filters like a field, and is read
+// anew when a field of its row changes.
+TEST_F(GridTest, ComputedColumnFollowsTheFieldsItIsComputedFrom) {
+  Fill();
+  TGridColumns columns = Grid.Columns();
+  TGridColumn sold = GridColumn("Sold");
+  sold.Field.clear();
+  sold.Computed = [this](int row) -> QVariant {
+    const int bids = Source->index(row, 3).data(Qt::EditRole).toInt();
+    return bids > 0 ? QVariant(QStringLiteral("%1 Gebote").arg(bids)) : QVariant();
+  };
+  columns.push_back(sold);
+  Grid.SetColumns(columns);
+  Grid.SortBy(QStringLiteral("ViewSold"), Qt::AscendingOrder);
+  EXPECT_EQ(Column(Grid, 4), (std::vector<std::string>{"", "", "1 Gebote", "2 Gebote", "3 Gebote", "5 Gebote"}));
+  EXPECT_FALSE(Grid.Model()->flags(Grid.Model()->index(0, 4)).testFlag(Qt::ItemIsEditable));
+
+  Grid.Model()->SetColumnFilter(4, {{{TGridFilterOp::Equals, QStringLiteral("3 Gebote")}}});
+  EXPECT_EQ(Column(Grid, 0), std::vector<std::string>{"Zange"});
+  Source->setData(Source->index(0, 3), 4);  // the bids of "Zange" change, its computed text with them
+  EXPECT_TRUE(Column(Grid, 0).empty());
+  Grid.Model()->ClearFilters();
+  EXPECT_EQ(Column(Grid, 4).back(), "5 Gebote");
+  EXPECT_EQ(Column(Grid, 4)[4], "4 Gebote");
+}
+
 }  // namespace
