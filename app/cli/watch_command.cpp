@@ -13,6 +13,7 @@
 #include "data/dm_database.h"
 #include "data/search_record.h"
 #include "data/session_config.h"
+#include "data/watch_list.h"
 #include "shell/watch_options.h"
 #include "ebaykit/xeno_completion_queue.h"
 #include "result_tsv.h"
@@ -164,10 +165,9 @@ int ListWatches() {
   for (const TWatchedSearch& search : store.WatchedSearches()) {
     const TWatchState state = store.State(search.Id);
     const QString lastRun = state.LastRun.isValid() ? german.toString(state.LastRun.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
-    const QString stateText = !keys ? QStringLiteral("Zugang fehlt")
-                              : state.LastRun.isValid() ? state.State
-                                                        : QStringLiteral("Noch nicht gelaufen");
-    PrintLine(QStringLiteral("%1\t%2\t%3\t%4").arg(search.Txt, lastRun, stateText).arg(store.UnlookedCount(search.Id)));
+    PrintLine(QStringLiteral("%1\t%2\t%3\t%4")
+                  .arg(search.Txt, lastRun, WatchStateText(true, state, keys))
+                  .arg(store.UnlookedCount(search.Id)));
   }
   return kExitOk;
 }
