@@ -16,6 +16,7 @@
 #include "data/live_query.h"
 #include "data/search_record.h"
 #include "data/watch_budget_check.h"
+#include "data/watch_list.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/project_globals.h"
 #include "shell/ui/application_error.h"
@@ -38,13 +39,24 @@ TGridColumn Column(const char* name, const char* field, const QString& caption, 
   return c;
 }
 
-TGridColumns SearchColumns() {
-  TGridColumn txt = Column("ViewTxt", "Txt", QStringLiteral("Bezeichnung"), 175);
+// The saved searches' fields, then what the search agent knows of the watched ones (computed from
+// `watchValue`: the row's value of the column with that name).
+TGridColumns SearchColumns(const std::function<QVariant(int sourceRow, const QString& name)>& watchValue) {
+  TGridColumn txt = Column("ViewTxt", "Txt", QStringLiteral("Bezeichnung"), 150);
   txt.Editable = true;
-  return {txt, Column("ViewSearchText", "SearchText", QStringLiteral("Suchbegriff(e)"), 165),
-          Column("ViewCategoryText", "CategoryText", QStringLiteral("Kategorie"), 135),
-          Column("ViewDatum", "Datum", QStringLiteral("Datum"), 140, TGridKind::DateTime),
-          Column("ViewWatch", "Watch", QStringLiteral("Beobachten"), 85, TGridKind::YesNo)};
+  TGridColumns columns = {txt, Column("ViewSearchText", "SearchText", QStringLiteral("Suchbegriff(e)"), 130),
+                          Column("ViewCategoryText", "CategoryText", QStringLiteral("Kategorie"), 110),
+                          Column("ViewDatum", "Datum", QStringLiteral("Datum"), 135, TGridKind::DateTime),
+                          Column("ViewWatch", "Watch", QStringLiteral("Beobachten"), 80, TGridKind::YesNo)};
+  TGridColumn unlooked = Column("ViewWatchUnlooked", "", QStringLiteral("Neu"), 45, TGridKind::Number);
+  unlooked.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+  for (TGridColumn column : {Column("ViewWatchState", "", QStringLiteral("Zustand"), 130),
+                             Column("ViewWatchLastRun", "", QStringLiteral("Letzter Lauf"), 135, TGridKind::DateTime),
+                             unlooked}) {
+    column.Computed = [watchValue, name = column.Name](int row) { return watchValue(row, name); };
+    columns.push_back(column);
+  }
+  return columns;
 }
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
@@ -65,7 +77,7 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
     : QDialog(parent), FQrySearches(qrySearches) {
   setObjectName(QStringLiteral("FrmSaveSearches"));
   setMinimumSize(655, 300);
-  resize(870, 420);
+  resize(1070, 420);
   setSizeGripEnabled(true);
 
   BtnOK = Button(QStringLiteral("Laden && Suchen"), "BtnOK", this);
@@ -93,7 +105,7 @@ TFrmSaveSearches::TFrmSaveSearches(TLiveQuery& qrySearches, QWidget* parent)
 
   Grd = Named(new TGrid(this), "Grd");
   View = Grd->View;
-  Grd->SetColumns(SearchColumns());
+  Grd->SetColumns(SearchColumns([this](int row, const QString& name) { return WatchValue(row, name); }));
   connect(Grd->Model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { FRebuilding = true; });
   connect(Grd->Model(), &TGridModel::Rebuilt, this, &TFrmSaveSearches::GridRebuilt);
   RefreshRows();
@@ -138,14 +150,32 @@ TFrmSaveSearches::~TFrmSaveSearches() {
   FQrySearches.SetEditableFields({});
 }
 
-// Another copy of the program may have added, changed or deleted saved searches since they were read.
+// Another copy of the program may have added, changed or deleted saved searches since they were
+// read, and the search agents of both may have run.
 void TFrmSaveSearches::RefreshRows() {
   if (!FQrySearches.Active()) return;
   try {
+    const TWatchStore store(FQrySearches.Database());
+    FWatchList = ReadWatchList(store, store.SearchNames().keys());
     FQrySearches.Refresh();
   } catch (const TDatabaseError& error) {
     TaskDialog::Show(isVisible() ? this : parentWidget(), {TTaskKind::Error, error.Message(), QString()});
   }
+}
+
+// The agent's columns of a row: nothing for a search that is not watched. The state is what the
+// agent's last run left: without the eBay keys that run left "Zugang fehlt" itself, so the dialog
+// need not open the secret store to tell.
+QVariant TFrmSaveSearches::WatchValue(int sourceRow, const QString& column) const {
+  const int watch = FQrySearches.FieldIndex(QStringLiteral("Watch"));
+  const bool watched = watch >= 0 && FQrySearches.Value(sourceRow, watch).toBool();
+  if (!watched) return {};
+  const TWatchListEntry entry =
+      FWatchList.value(FQrySearches.Value(sourceRow, FQrySearches.FieldIndex(QStringLiteral("Id"))).toString());
+  if (column == QLatin1String("ViewWatchState")) return WatchStateText(watched, entry.State, true);
+  if (column == QLatin1String("ViewWatchLastRun"))
+    return entry.State.LastRun.isValid() ? QVariant(entry.State.LastRun.toLocalTime()) : QVariant();
+  return entry.Unlooked;
 }
 
 void TFrmSaveSearches::FormCreate() {

@@ -6,12 +6,17 @@
 // a move of the focus by the user selects overwriting. The rows are read anew from the file when
 // the dialog opens (a second copy of the program may have changed them). Names can be changed in
 // place and saved searches deleted; both take effect at once. The column "Beobachten" marks a saved
-// search for the search agent (within the daily call budget).
+// search for the search agent (within the daily call budget); for a watched search the columns
+// beside it show the state of the agent's last run, when that was, and the new listings not yet
+// looked at, as virelo-cli watch list does (read when the dialog opens; a failure's whole text
+// is the cell's hint).
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 #include "data/save_searches_rules.h"
+#include "data/watch_list.h"
 #include "search/search_mask.h"
 
 class QLabel;
@@ -65,8 +70,10 @@ class TFrmSaveSearches : public QDialog {
   void ShowEditError(const QString& message, bool recordGone);
   void SelectSaveExisting();
   bool HasFocusedRow() const;
+  QVariant WatchValue(int sourceRow, const QString& column) const;
 
   TLiveQuery& FQrySearches;
+  QHash<QString, TWatchListEntry> FWatchList;  // by search Id, read when the dialog opens
   TDialogMode FDialogMode = TDialogMode::dmLoad;
   QString FTxt;
   bool FShown = false;  // the grid's own focus moves before the dialog shows are not the user's

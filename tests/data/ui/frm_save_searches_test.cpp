@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSqlQuery>
 #include <QDateTime>
 #include <QLabel>
@@ -656,10 +658,16 @@ TEST_F(SaveSearchesDialog, TheWatchColumnMarksSavedSearchesWithinTheDailyCallBud
   EXPECT_EQ(view.model()->headerData(4, Qt::Horizontal).toString(), "Beobachten");
   ASSERT_EQ(ShownNames(dialog).mid(0, 2), QStringList({"Apfel", "Birne"}));
 
+  // The agent's state follows the click: a newly watched search has not run yet.
+  auto apfelState = [&] {
+    return view.GridModel()->DisplayText(view.GridModel()->VisibleRows()[0], view.GridModel()->ColumnByName("ViewWatchState"));
+  };
   clickWatch(0);
   EXPECT_TRUE(watched("Apfel"));
+  EXPECT_EQ(apfelState(), "Noch nicht gelaufen");
   clickWatch(0);
   EXPECT_FALSE(watched("Apfel"));
+  EXPECT_EQ(apfelState(), "");
   clickWatch(0);  // 14 watched: 1,344 calls a day at 15 minutes
   EXPECT_TRUE(watched("Apfel"));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
@@ -675,6 +683,64 @@ TEST_F(SaveSearchesDialog, TheWatchColumnMarksSavedSearchesWithinTheDailyCallBud
   EXPECT_EQ(dialogs.Messages()[0].Headline, "Zu viele Abrufe am Tag");
   EXPECT_TRUE(dialogs.Messages()[0].Text.startsWith("Die beobachteten Suchen brauchen bei einem Abstand von 5 Minuten 4.320 Abrufe am Tag."));
   EXPECT_TRUE(dialogs.Messages()[0].Text.endsWith("Wählen Sie einen Abstand von mindestens 6 Minuten."));
+  dialog.reject();
+}
+
+// The columns of the search agent: a watched search whose last run failed says so in "Zustand",
+// with the whole text as the cell's hint where the column is too narrow for it; a watched search
+// that has not run yet says that; a search that is not watched shows nothing there.
+TEST_F(SaveSearchesDialog, TheStateColumnShowsTheFailureOfAWatchedSearchsLastRun) {
+  const QString failure =
+      QStringLiteral("eBay meldet einen Fehler: Die Anzahl der Abrufe, die eBay dieser Anwendung an einem Tag erlaubt, "
+                     "ist erreicht. – Morgen geht es weiter.");
+  const QDateTime run(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC);
+  const QString failed = Store("Kinderwagen", "kinderwagen");
+  const QString fresh = Store("Birne", "birne");
+  Store("Apfel", "apfel");
+  TWatchStore store(dm.Database);
+  store.SetWatched(failed, true);
+  store.SetWatched(fresh, true);
+  store.SetState(failed, {run, failure, true});
+  for (const char* item : {"101", "102"}) {
+    TSeenListing listing;
+    listing.SearchId = failed;
+    listing.ItemId = item;
+    listing.FirstSeen = run;
+    store.RecordSeen(listing);
+  }
+
+  TFrmSaveSearches dialog(dm.QrySearches);  // reads the agent's states as it opens
+  dialog.SetDialogMode(TDialogMode::dmLoad);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  TGridView& view = View(dialog);
+  TGridModel& model = *view.GridModel();
+  const int state = model.ColumnByName("ViewWatchState");
+  const int lastRun = model.ColumnByName("ViewWatchLastRun");
+  const int unlooked = model.ColumnByName("ViewWatchUnlooked");
+  ASSERT_GE(state, 0);
+  EXPECT_EQ(view.model()->headerData(state, Qt::Horizontal).toString(), "Zustand");
+  ASSERT_EQ(ShownNames(dialog), QStringList({"Apfel", "Birne", "Kinderwagen"}));
+  auto shown = [&](int column) {
+    QStringList texts;
+    for (int row : model.VisibleRows()) texts << model.DisplayText(row, column);
+    return texts;
+  };
+  EXPECT_EQ(shown(state), QStringList({"", "Noch nicht gelaufen", failure}));
+  EXPECT_EQ(shown(unlooked), QStringList({"", "0", "2"}));
+  EXPECT_EQ(model.Raw(model.VisibleRows()[2], lastRun).toDateTime(), run);
+  EXPECT_EQ(shown(lastRun)[0], "");
+  EXPECT_EQ(shown(lastRun)[1], "");
+
+  if (!qEnvironmentVariableIsEmpty("VIRELO_SHOT_DIR"))
+    dialog.grab().save(qEnvironmentVariable("VIRELO_SHOT_DIR") + "/save-searches-watch-state.png");
+
+  const QRect cell = view.visualRect(view.model()->index(2, state));
+  ASSERT_TRUE(cell.isValid());
+  QHelpEvent hover(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view.viewport(), &hover);
+  EXPECT_EQ(QToolTip::text(), failure);
+  QToolTip::hideText();
   dialog.reject();
 }
 
