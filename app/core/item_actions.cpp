@@ -28,6 +28,14 @@ QString SellerListingsUrl(const QString& siteDomain, const QString& sellerUserNa
   return SiteAddress(QStringLiteral("www"), siteDomain, QStringLiteral("/sch/") + sellerUserName + QStringLiteral("/m.html"));
 }
 
+QString SiteDomainOfListingPage(const QString& address) {
+  const QUrl url = WebAddress(address);
+  const QString host = url.host();
+  const QString label = QStringLiteral("cgi.");
+  if (url.scheme() != QLatin1String("https") || !host.startsWith(label) || host.size() == label.size()) return {};
+  return host.mid(label.size());
+}
+
 QUrl WebAddress(const QString& text) { return QUrl(text, QUrl::TolerantMode); }
 
 bool IsWebShopAddress(const QString& storeUrl) {

@@ -18,6 +18,10 @@ QString FeedbackProfileUrl(const QString& siteDomain, const QString& sellerUserN
 QString BidHistoryUrl(const QString& siteDomain, const QString& nr);
 QString SellerListingsUrl(const QString& siteDomain, const QString& sellerUserName);
 
+// The site domain ("ebay.de") of a listing page's address as ListingPageUrl makes it; empty for
+// any other address.
+QString SiteDomainOfListingPage(const QString& address);
+
 // The text of an address as a QUrl to hand to the browser, read tolerantly so that values inserted
 // unchanged (a "&" in a user name) stay as they are.
 QUrl WebAddress(const QString& text);

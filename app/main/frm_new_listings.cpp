@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/item_actions.h"
+#include "app/main/item_action_handlers.h"
 #include "data/database.h"
 #include "shell/ui/task_dialog.h"
 #include "widgets/grid/grid.h"
@@ -47,7 +48,7 @@ TGridColumns NewListingColumns() {
 
 QAction* NewAction(QWidget* owner, const char* name, const QString& caption, const QString& hint, const QKeySequence& key = {}) {
   auto* action = new QAction(caption, owner);
-  action->setObjectName(QString::fromLatin1(name));
+  action->setObjectName(QString::fromUtf8(name));
   action->setToolTip(hint);
   action->setStatusTip(hint);
   action->setShortcut(key);
@@ -70,10 +71,14 @@ TFrmNewListings::TFrmNewListings(TDatabase& db, QWidget* parent) : QWidget(paren
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tools->addAction(NewAction(this, "ActOpenAuction", QStringLiteral("Aufrufen"),
                              QStringLiteral("Markierte(n) Artikel im Webbrowser aufrufen"), QKeySequence(Qt::CTRL | Qt::Key_B)));
+  tools->addAction(NewAction(this, "ActOpenGebotsübersicht", QStringLiteral("Gebotsübersicht"),
+                             QStringLiteral("Gebotsübersicht des aktuellen Artikels aufrufen")));
   tools->addAction(NewAction(this, "ActCopyURL", QStringLiteral("Artikel-URL kopieren"),
-                             QStringLiteral("Artikel-URL in die Zwischenablage kopieren")));
+                             QStringLiteral("Artikel-URL(s) in die Zwischenablage kopieren")));
   tools->addAction(NewAction(this, "ActCopyNr", QStringLiteral("Artikelnummer kopieren"),
                              QStringLiteral("Artikelnummer in die Zwischenablage kopieren")));
+  tools->addAction(NewAction(this, "ActMailURLs", QStringLiteral("Artikel mailen"),
+                             QStringLiteral("Artikel-URL(s) per E-Mail versenden")));
   FGrid = new TGrid(this);
   FGrid->setObjectName(QStringLiteral("Grd"));
   FGrid->SetColumns(NewListingColumns());
@@ -86,10 +91,12 @@ TFrmNewListings::TFrmNewListings(TDatabase& db, QWidget* parent) : QWidget(paren
   layout->addWidget(FGrid, 1);
   layout->addWidget(FLblCount);
 
-  connect(Action(QStringLiteral("ActOpenAuction")), &QAction::triggered, this, &TFrmNewListings::OpenFocused);
-  connect(Action(QStringLiteral("ActCopyURL")), &QAction::triggered, this, [this] { CopyFocused(true); });
-  connect(Action(QStringLiteral("ActCopyNr")), &QAction::triggered, this, [this] { CopyFocused(false); });
-  connect(FGrid->View, &TGridView::CellDblClick, this, [this] { OpenFocused(); });
+  connect(Action(QStringLiteral("ActOpenAuction")), &QAction::triggered, this, &TFrmNewListings::OpenSelected);
+  connect(Action(QStringLiteral("ActOpenGebotsübersicht")), &QAction::triggered, this, &TFrmNewListings::OpenBidHistory);
+  connect(Action(QStringLiteral("ActCopyURL")), &QAction::triggered, this, &TFrmNewListings::CopyAddresses);
+  connect(Action(QStringLiteral("ActCopyNr")), &QAction::triggered, this, &TFrmNewListings::CopyNumber);
+  connect(Action(QStringLiteral("ActMailURLs")), &QAction::triggered, this, &TFrmNewListings::MailSelected);
+  connect(FGrid->View, &TGridView::CellDblClick, this, [this] { OpenSelected(); });
   connect(FGrid->View, &QAbstractItemView::clicked, this, [this] { MarkLooked(FocusedRow()); });
   // The user's moves through the rows with the keyboard; the grid's own focus on a rebuild is none.
   connect(FGrid->View, &TGridView::FocusedRecordChanged, this, [this](int row) {
@@ -173,16 +180,46 @@ void TFrmNewListings::MarkLooked(int sourceRow) {
   if (OnLooked) OnLooked();
 }
 
-void TFrmNewListings::OpenFocused() {
-  const int row = FocusedRow();
-  if (row < 0 || row >= FListings.size()) return;
-  MarkLooked(row);
-  QDesktopServices::openUrl(WebAddress(FListings[row].Address));
+QList<int> TFrmNewListings::RowsToProcess() {
+  const TItemSelection selection = ApplySelectionRule(FGrid->SelectedSourceRows(), FocusedRow());
+  if (selection.SelectFocused) FGrid->View->FocusSourceRow(selection.Rows.front());
+  QList<int> rows;
+  for (int row : selection.Rows)
+    if (row >= 0 && row < FListings.size()) {
+      MarkLooked(row);
+      rows.append(row);
+    }
+  return rows;
 }
 
-void TFrmNewListings::CopyFocused(bool address) {
+void TFrmNewListings::OpenSelected() {
+  for (int row : RowsToProcess()) QDesktopServices::openUrl(WebAddress(FListings[row].Address));
+}
+
+void TFrmNewListings::OpenBidHistory() {
+  const int row = FocusedRow();
+  if (row < 0 || row >= FListings.size()) return;
+  const QString domain = SiteDomainOfListingPage(FListings[row].Address);
+  if (domain.isEmpty()) return;
+  MarkLooked(row);
+  QDesktopServices::openUrl(WebAddress(BidHistoryUrl(domain, FListings[row].ItemId)));
+}
+
+void TFrmNewListings::CopyAddresses() {
+  QStringList lines;
+  for (int row : RowsToProcess()) lines << FListings[row].Address;
+  if (!lines.isEmpty()) QApplication::clipboard()->setText(JoinLinesCrLf(lines));
+}
+
+void TFrmNewListings::CopyNumber() {
   const int row = FocusedRow();
   if (row < 0 || row >= FListings.size()) return;
   MarkLooked(row);
-  QApplication::clipboard()->setText(address ? FListings[row].Address : FListings[row].ItemId);
+  QApplication::clipboard()->setText(FListings[row].ItemId);
+}
+
+void TFrmNewListings::MailSelected() {
+  QList<TMailEntry> entries;
+  for (int row : RowsToProcess()) entries.append({FListings[row].Title, FListings[row].Address});
+  MailListings(this, entries);
 }

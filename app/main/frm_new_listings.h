@@ -2,8 +2,10 @@
 // the user has not looked at yet, newest first, each with the name of its search, in a grid of
 // its own: the main window's results stay as they are. A row the user focuses, clicks or opens
 // counts as looked at and loses its marker "Neu" (in the database too, so the count of the main
-// window and `virelo-cli watch list` follow). "Aufrufen" (or a double click) opens the listing's
-// page, "Artikel-URL kopieren" and "Artikelnummer kopieren" copy as in the main window.
+// window and `virelo-cli watch list` follow). The item commands work as in the main window:
+// "Aufrufen" (or a double click), "Artikel-URL kopieren" and "Artikel mailen" on the selected
+// rows, "Gebotsübersicht" and "Artikelnummer kopieren" on the focused one. The seller's commands
+// are missing: the seen-table keeps no seller.
 #pragma once
 
 #include <QWidget>
@@ -39,8 +41,13 @@ class TFrmNewListings : public QWidget {
  private:
   void MarkLooked(int sourceRow);
   void ShowCount();
-  void OpenFocused();
-  void CopyFocused(bool address);
+  // The selected rows, or the focused one (then selected), each marked looked at.
+  QList<int> RowsToProcess();
+  void OpenSelected();
+  void OpenBidHistory();
+  void CopyAddresses();
+  void CopyNumber();
+  void MailSelected();
   int FocusedRow() const;
   QString Text(int sourceRow, int column) const;
 

@@ -116,33 +116,37 @@ void TItemActionHandlers::ActCopyNrExecute() {
   if (const TResultRow* row = CurrentRow()) QApplication::clipboard()->setText(QString::fromStdString(row->Nr));
 }
 
+void MailListings(QWidget* window, const QList<TMailEntry>& entries) {
+  if (entries.isEmpty()) return;
+  const QList<QList<TMailEntry>> mails = SplitIntoMails(entries);
+  const QLocale locale;
+  if (mails.isEmpty() || mails.size() > kMaxMailCount) {
+    TaskDialog::Show(window, {TTaskKind::Warning, QStringLiteral("Zu viele Artikel zum Mailen"),
+                              QStringLiteral("Die %1 markierten Artikel passen nicht in %2 E-Mails. Bitte markieren "
+                                             "Sie weniger Artikel.")
+                                  .arg(locale.toString(entries.size()), locale.toString(kMaxMailCount))});
+    return;
+  }
+  if (mails.size() > 1 &&
+      !TaskDialog::Ask(window, {TTaskKind::Confirmation, QStringLiteral("Artikel auf mehrere E-Mails verteilen?"),
+                                QStringLiteral("Die %1 markierten Artikel passen nicht in eine E-Mail. Sollen %2 "
+                                               "E-Mails erstellt werden?")
+                                    .arg(locale.toString(entries.size()), locale.toString(mails.size()))}))
+    return;
+  for (const QList<TMailEntry>& mail : mails)
+    if (!QDesktopServices::openUrl(ListingMailUrl(mail))) {
+      TaskDialog::Show(window, {TTaskKind::Error, QStringLiteral("Kein E-Mail-Programm gefunden"),
+                                QStringLiteral("Die neue E-Mail konnte nicht an ein E-Mail-Programm übergeben werden.")});
+      return;
+    }
+}
+
 void TItemActionHandlers::ActMailURLsExecute() {
   const QString domain = SiteDomain();
   QList<TMailEntry> entries;
   for (const TResultRow* row : RowsToProcess())
     entries.append({RowText(row->Title), ListingPageUrl(domain, QString::fromStdString(row->Nr))});
-  if (entries.isEmpty()) return;
-  const QList<QList<TMailEntry>> mails = SplitIntoMails(entries);
-  const QLocale locale;
-  if (mails.isEmpty() || mails.size() > kMaxMailCount) {
-    TaskDialog::Show(FWindow, {TTaskKind::Warning, QStringLiteral("Zu viele Artikel zum Mailen"),
-                               QStringLiteral("Die %1 markierten Artikel passen nicht in %2 E-Mails. Bitte markieren "
-                                              "Sie weniger Artikel.")
-                                   .arg(locale.toString(entries.size()), locale.toString(kMaxMailCount))});
-    return;
-  }
-  if (mails.size() > 1 &&
-      !TaskDialog::Ask(FWindow, {TTaskKind::Confirmation, QStringLiteral("Artikel auf mehrere E-Mails verteilen?"),
-                                 QStringLiteral("Die %1 markierten Artikel passen nicht in eine E-Mail. Sollen %2 "
-                                                "E-Mails erstellt werden?")
-                                     .arg(locale.toString(entries.size()), locale.toString(mails.size()))}))
-    return;
-  for (const QList<TMailEntry>& mail : mails)
-    if (!QDesktopServices::openUrl(ListingMailUrl(mail))) {
-      TaskDialog::Show(FWindow, {TTaskKind::Error, QStringLiteral("Kein E-Mail-Programm gefunden"),
-                                 QStringLiteral("Die neue E-Mail konnte nicht an ein E-Mail-Programm übergeben werden.")});
-      return;
-    }
+  MailListings(FWindow, entries);
 }
 
 void TItemActionHandlers::ActCopyTableToClipboardExecute() {

@@ -21,6 +21,12 @@ class QWidget;
 class TResultGrid;
 struct TResultRow;
 
+struct TMailEntry;
+
+// Hands the listings to the desktop's mail program as new mails, as many as keep each address
+// short enough (asking first when that is more than one), or says in a dialog why not.
+void MailListings(QWidget* window, const QList<TMailEntry>& entries);
+
 class TItemActionHandlers : public QObject {
   Q_OBJECT
 

@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "https://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=9"}),
     CaseName<TAddressCase>);
 
+// A listing the agent kept has only its address: the bid history's site is read back from it.
+TEST(ItemActions, SiteDomainIsReadBackFromAListingPageAddressOnly) {
+  for (const QString& domain : {QStringLiteral("ebay.de"), QStringLiteral("ebay.co.uk"), GetSiteDomain(QStringLiteral(".be"))})
+    EXPECT_EQ(SiteDomainOfListingPage(ListingPageUrl(domain, "1")), domain);
+  for (const char* other : {"https://www.ebay.de/itm/1", "http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item=1",
+                            "https://cgi./ws", "https://offer.ebay.de/x", "", "kein Link"})
+    EXPECT_EQ(SiteDomainOfListingPage(QString::fromUtf8(other)), QString()) << other;
+}
+
 TEST(ItemActions, BelgianMarketplaceUsesItsSpecialDomainAfterEveryLabel) {
   const QString domain = GetSiteDomain(QStringLiteral(".be"));
   ASSERT_FALSE(domain.startsWith(QLatin1String("ebay.be")));  // the Dutch-language Belgian site's own host

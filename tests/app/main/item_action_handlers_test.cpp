@@ -16,31 +16,8 @@
 #include "widgets/grid/grid_view.h"
 #include "app/main/item_action_handlers.h"
 #include "app/main/result_grid.h"
+#include "url_catcher.h"
 #include "shell/ui/task_dialog.h"
-
-// Catches the addresses handed to the desktop while it lives, instead of opening them.
-class TUrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  TUrlCatcher() {
-    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
-      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Catch");
-  }
-  ~TUrlCatcher() override {
-    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
-      QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-  }
-  std::vector<std::string> Addresses() const {
-    std::vector<std::string> texts;
-    for (const QUrl& url : Urls) texts.push_back(url.toString().toStdString());
-    return texts;
-  }
-  QList<QUrl> Urls;
-
- public slots:
-  void Catch(const QUrl& url) { Urls.append(url); }
-};
 
 namespace {
 
@@ -352,4 +329,3 @@ TEST(DlgSaveTable, IsSetUpAsTheSaveDialogOfTheList) {
 
 }  // namespace
 
-#include "item_action_handlers_test.moc"

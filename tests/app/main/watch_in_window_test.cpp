@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "../../sandbox_everything.h"
 #include "../../search/qstring_printer.h"
+#include "app/core/item_actions.h"
 #include "app/main/desktop_notifier.h"
 #include "app/main/frm_new_listings.h"
 #include "app/main/window_watch_agent.h"
+#include "data/database.h"
 #include "data/search_record.h"
+#include "data/searches_table.h"
 #include "data/watch_store.h"
 #include "gui_fixture.h"
+#include "url_catcher.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/grid_model.h"
 #include "widgets/grid/grid_view.h"
@@ -204,6 +210,59 @@ TEST(WatchInWindow, TheNoticesActionShowsTheNewListingsWhoseMarkerGoesOnceLooked
   w.Action("ActNewListings")->trigger();
   EXPECT_EQ(list->RowCount(), 1);
   (void)added;
+}
+
+// The item commands of "Neue Angebote" work as in the main window: open, copy addresses and mail
+// on the selected rows, the bid history and the number on the focused one; each row a command
+// touches counts as looked at.
+TEST(NewListingsWindow, ItemCommandsWorkOnTheSelectionAndCountAsLookedAt) {
+  QTemporaryDir folder;
+  TDatabase db;
+  db.Open(folder.path() + "/Virelo.db");
+  CheckAndCreateTables(db);
+  CheckAndCreateWatchTables(db);
+  db.Exec("INSERT INTO Searches (Id, Txt, Watch) VALUES ('{A}', 'Kinderwagen', 1)");
+  TWatchStore store(db);
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  QStringList addresses;  // newest first, as the window lists them
+  for (int i = 3; i >= 1; --i) {
+    TSeenListing l;
+    l.SearchId = "{A}";
+    l.ItemId = QStringLiteral("10%1").arg(i);
+    l.FirstSeen = now.addSecs(i);
+    l.Title = QStringLiteral("Kinderwagen %1").arg(i);
+    l.Address = QStringLiteral("https://cgi.ebay.at/ws/eBayISAPI.dll?ViewItem&item=10%1").arg(i);
+    ASSERT_TRUE(store.RecordSeen(l));
+    addresses << l.Address;
+  }
+  TFrmNewListings list(db);
+  ASSERT_EQ(list.RowCount(), 3);
+  TGrid& grid = *list.Grid();
+  for (int row : {0, 2})
+    grid.View->selectionModel()->select(grid.Model()->IndexOfSourceRow(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  TUrlCatcher urls;
+
+  list.Action("ActCopyURL")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), addresses[0] + "\r\n" + addresses[2] + "\r\n");
+  EXPECT_EQ(list.MarkedCount(), 1);
+  EXPECT_EQ(store.UnlookedCount(), 1);
+  list.Action("ActOpenAuction")->trigger();
+  EXPECT_EQ(urls.Addresses(), std::vector<std::string>({addresses[0].toStdString(), addresses[2].toStdString()}));
+  list.Action("ActMailURLs")->trigger();
+  ASSERT_EQ(urls.Urls.size(), 3);
+  EXPECT_EQ(urls.Urls[2].scheme(), "mailto");
+  const QString body = QUrlQuery(urls.Urls[2]).queryItemValue("body", QUrl::FullyDecoded);
+  EXPECT_TRUE(body.contains("Kinderwagen 3\r\n<" + addresses[0] + ">") && body.contains("Kinderwagen 1\r\n<" + addresses[2] + ">"))
+      << body.toStdString();
+
+  grid.View->selectionModel()->clearSelection();
+  grid.View->FocusSourceRow(1);
+  list.Action("ActOpenGebotsübersicht")->trigger();
+  EXPECT_EQ(urls.Urls.back().toString(), "https://offer.ebay.at/ws/eBayISAPI.dll?ViewBids&item=102");
+  list.Action("ActCopyNr")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "102");
+  EXPECT_EQ(list.MarkedCount(), 0);
+  EXPECT_EQ(store.UnlookedCount(), 0);
 }
 
 // The agent runs soon after the start and then at the interval of the settings; off, it stops.
