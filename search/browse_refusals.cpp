@@ -2,6 +2,7 @@
 
 #include "search/browse_request.h"
 #include "search/marketplaces.h"
+#include "search/typo_variants.h"
 
 std::optional<TValidationFailure> BrowseRefusal(const TSearchMask& m, bool topLevelCategory) {
   // eBay answers 12019 (409): the Indian marketplace is no longer served.
@@ -10,10 +11,20 @@ std::optional<TValidationFailure> BrowseRefusal(const TSearchMask& m, bool topLe
                               QStringLiteral("eBay Indien arbeitet nicht mehr als eigener Marktplatz; die Browse API "
                                              "von eBay sucht dort nicht. Bitte wählen Sie eine andere Plattform."),
                               QStringLiteral("CbxPlattform"), true};
-  // Words to exclude are applied to the rows: they alone leave no keywords to send.
-  const bool onlyExclusions = !m.SearchText.isEmpty() && BrowseKeywordsOf(m).Queries.isEmpty();
-  if (!m.SearchText.isEmpty() && !onlyExclusions) return std::nullopt;
+  // Words to exclude are applied to the rows: they alone leave no keywords to send; so does a
+  // single word longer than q.
+  const TBrowseKeywords keywords = BrowseKeywordsOf(m);
+  const bool nothingToSend = !m.SearchText.isEmpty() && keywords.Queries.isEmpty();
+  if (!m.SearchText.isEmpty() && !nothingToSend) return std::nullopt;
+  const bool onlyExclusions = nothingToSend && keywords.Titles.Required.isEmpty() && keywords.Titles.OneOf.isEmpty();
   // The call needs keywords or a category (12001); a seller alone is neither.
+  if (m.CategoryId == 0 && nothingToSend && !onlyExclusions)
+    return TValidationFailure{QStringLiteral("Suchbegriff zu lang"),
+                              QStringLiteral("Die Browse API von eBay nimmt höchstens %1 Zeichen Suchbegriffe an, und "
+                                             "kein Suchbegriff passt ganz hinein. Bitte kürzen Sie den Suchbegriff "
+                                             "oder wählen Sie eine Kategorie.")
+                                  .arg(kBrowseKeywordsLength),
+                              QStringLiteral("CbxSearchText"), true};
   if (m.CategoryId == 0 && onlyExclusions)
     return TValidationFailure{QStringLiteral("Suche nur mit Ausschlüssen nicht möglich"),
                               QStringLiteral("Die Browse API von eBay sucht nicht nach Wörtern, die ausgeschlossen "
