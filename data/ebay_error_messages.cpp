@@ -58,6 +58,12 @@ QString BrowseErrorText(const TXenoError& error, const QString& function) {
     text = QStringLiteral("Anwendungs- oder Zertifikatsschlüssel wurden von eBay abgelehnt");
   else if (code == QLatin1String("1001") || (error.EType == xekTransport && code == QLatin1String("401")))
     text = QStringLiteral("Die Anmeldung bei eBay (OAuth-Token) wurde abgelehnt");
+  else if (code == QLatin1String(kBrowseDailyLimitCode) && function.contains(QLatin1String("CategoryTree")))
+    // The category tree comes from the Taxonomy API, whose limit is its own.
+    return Format(QStringLiteral("429"),
+                  QStringLiteral("eBay nimmt heute keine weiteren Kategorieabrufe dieser Anwendung an: Das tägliche "
+                                 "Aufruflimit der Taxonomy API ist erreicht. Bitte versuchen Sie es später erneut."),
+                  function);
   else if (code == QLatin1String(kBrowseDailyLimitCode))  // shown under eBay's status, 429
     return Format(QStringLiteral("429"),
                   QStringLiteral("eBay nimmt heute keine weiteren Suchanfragen dieser Anwendung an: Das tägliche "

@@ -21,7 +21,8 @@ QString FindingSwitchedOffNote(const QString& findingUrl);
 bool IsSilentFindingError(const TXenoError& error);
 
 // The Browse API's errors in the same form, with German texts for the failures a user can mend
-// (keys refused by the token service, a token refused by the search).
+// (keys refused by the token service, a token refused by the search, the daily call limit of the
+// search's Browse API or of the category tree's Taxonomy API).
 QString BrowseErrorText(const TXenoError& error, const QString& function);
 // An aborted Browse call is not shown.
 bool IsSilentBrowseError(const TXenoError& error);

@@ -2,6 +2,8 @@
 
 #include "../search/qstring_printer.h"
 #include "data/dm_database.h"
+#include "data/ebay_error_messages.h"
+#include "ebaykit/ebay_browse_retry.h"
 #include "database_support.h"
 #include "shell/kiv_ini_files.h"
 #include "shell/secret_mask.h"
@@ -132,6 +134,22 @@ TEST(EbayErrorSecrets, TheConfiguredAppIdIsMaskedInMessagesAndInTheLog) {
   EXPECT_EQ(presenter.Messages.first().Text,
             "Fehlercode 99 - Custom Error : Invalid Application: ***\n\nFunktion: FindItemsAdvanced");
   EXPECT_EQ(MaskSecrets(LogLine(llError, "Invalid Application: " + appId)), LogLine(llError, "Invalid Application: ***"));
+}
+
+// The daily call limit is named for the API of the call that met it.
+TEST(BrowseErrors, TheDailyLimitNamesTheApiOfTheCall) {
+  TXenoError limit;
+  limit.Set(xeEbayError, "Too many requests", kBrowseDailyLimitCode);
+  EXPECT_EQ(BrowseErrorText(limit, "search"),
+            "Fehlercode 429 - eBay nimmt heute keine weiteren Suchanfragen dieser Anwendung an: Das tägliche "
+            "Aufruflimit der Browse API (standardmäßig 5.000 Aufrufe pro Anwendung und Tag) ist erreicht. Bitte "
+            "versuchen Sie es später erneut.\n\nFunktion: search");
+  for (const char* call : {"getCategoryTree", "getDefaultCategoryTreeId"})
+    EXPECT_EQ(BrowseErrorText(limit, call),
+              QStringLiteral("Fehlercode 429 - eBay nimmt heute keine weiteren Kategorieabrufe dieser Anwendung an: Das "
+                             "tägliche Aufruflimit der Taxonomy API ist erreicht. Bitte versuchen Sie es später "
+                             "erneut.\n\nFunktion: %1")
+                  .arg(call));
 }
 
 }  // namespace
