@@ -17,11 +17,11 @@ void TXWSDLArray::Clear() {
   Xmlns.clear();
   const TXenoTypeInfo* reusable = ItemTypeOfNew();
   if (reusable) FSpare.reserve(FSpare.size() + FItems.size());  // nothing below raises
-  // From the last item down, so that New hands out the first one first.
+  // From the last item down, so that New hands out the first one first. An item is reset only
+  // when New hands it out again: then it is filled right away, while its objects are in the cache.
   for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
     TXWSDLClass* item = *it;
     if (reusable && &item->ClassInfo() == reusable) {
-      item->Reset();
       FSpare.push_back(item);
     } else {
       delete item;
@@ -60,6 +60,7 @@ TXWSDLClass* TXWSDLArray::New() {
   const TXenoTypeInfo* itemType = ItemTypeOfNew();
   TXWSDLClass* item = nullptr;
   if (itemType && !FSpare.empty()) {
+    FSpare.back()->Reset();  // should it raise, the item stays a spare one
     item = FSpare.back();
     FSpare.pop_back();
   } else {

@@ -15,8 +15,8 @@ class TXWSDLArray : public TXWSDLClass {
   // Class name of the items; "TXWSDLClass" for the untyped base.
   virtual const char* GetElementClassName() const;
 
-  // Empties the array. The items of its own class are reset to the state of new ones and kept
-  // for the next New: a response read again page by page builds its items once.
+  // Empties the array. The items of its own class are kept for the next New, which resets them
+  // to the state of new ones: a response read again page by page builds its items once.
   void Clear() override;
   void Reset() override;
   bool IsNull() const override { return FItems.empty(); }
@@ -47,7 +47,7 @@ class TXWSDLArray : public TXWSDLClass {
   void Grown();
   const TXenoTypeInfo* ItemTypeOfNew() const;
   std::vector<TXWSDLClass*> FItems;
-  std::vector<TXWSDLClass*> FSpare;  // cleared items of the item class, the next to reuse last
+  std::vector<TXWSDLClass*> FSpare;  // items of the item class to reuse, not yet reset; the next last
   int FCapacity = 0;
 };
 
