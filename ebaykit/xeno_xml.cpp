@@ -326,19 +326,22 @@ struct TXenoXml::Reader {
     const size_t hash = (reinterpret_cast<uintptr_t>(type) >> 4) * 31 + (reinterpret_cast<uintptr_t>(xmlName) >> 3);
     for (size_t slot = hash & (kKnownNameSlots - 1);; slot = (slot + 1) & (kKnownNameSlots - 1)) {
       KnownName& known = FKnownNames[slot];
-      if (known.Type == type && known.Name == xmlName) return known.Index;
-      if (!known.Type) {
-        const int index = FindProperty(obj, xmlName);
-        if (FKnownNameCount < kKnownNameSlots / 2) {
-          known = {type, xmlName, index};
-          ++FKnownNameCount;
-        }
-        return index;
-      }
+      if (known.Type == type && known.Name == xmlName) [[likely]] return known.Index;
+      if (!known.Type) return Learn(known, obj, xmlName);
     }
   }
 
-  void Fail() {
+  // A pair met for the first time: looked up by name and remembered in its free slot.
+  [[gnu::noinline]] int Learn(KnownName& slot, const TXWSDLClass* obj, const char* xmlName) {
+    const int index = FindProperty(obj, xmlName);
+    if (FKnownNameCount < kKnownNameSlots / 2) {
+      slot = {&obj->ClassInfo(), xmlName, index};
+      ++FKnownNameCount;
+    }
+    return index;
+  }
+
+  [[gnu::noinline]] void Fail() {
     FHasError = true;
     xmlStopParser(Ctxt);
   }
@@ -401,14 +404,8 @@ struct TXenoXml::Reader {
   bool Enter(const char* localName) {
     const int index = FFailedTag.Cpt > 0 ? -1 : PropertyOf(FCurrObj, localName);
     FFailedTag.Valid = index >= 0;
-    if (index < 0) {
-      if (FFailedTag.Cpt == 0) {
-        FFailedTag.Cpt = 1;
-        FFailedTag.Name = localName;
-        XenoDebugOutput(std::string("Xeno: XML TAG Invalid : ") + localName);
-      } else if (FFailedTag.Name == localName) {
-        ++FFailedTag.Cpt;
-      }
+    if (index < 0) [[unlikely]] {
+      Skip(localName);
       return false;
     }
     TXWSDLClass* parent = FCurrObj;
@@ -422,15 +419,27 @@ struct TXenoXml::Reader {
     return true;
   }
 
+  // An undeclared element, or one inside it: the outermost one is skipped with everything in it.
+  [[gnu::noinline]] void Skip(const char* localName) {
+    if (FFailedTag.Cpt == 0) {
+      FFailedTag.Cpt = 1;
+      FFailedTag.Name = localName;
+      XenoDebugOutput(std::string("Xeno: XML TAG Invalid : ") + localName);
+    } else if (FFailedTag.Name == localName) {
+      ++FFailedTag.Cpt;
+    }
+  }
+
+  [[gnu::noinline]] void EndSkipped(const char* localName) {
+    if (FFailedTag.Name == localName && --FFailedTag.Cpt == 0) {
+      FFailedTag.Valid = true;
+      FFailedTag.Name.clear();
+    }
+  }
+
   void EndElement(const char* localName) {
     if (FHasError) return;
-    if (FFailedTag.Cpt > 0) {
-      if (FFailedTag.Name == localName && --FFailedTag.Cpt == 0) {
-        FFailedTag.Valid = true;
-        FFailedTag.Name.clear();
-      }
-      return;
-    }
+    if (FFailedTag.Cpt > 0) [[unlikely]] return EndSkipped(localName);
     if (!FCurrObj) return;
     if (!FChrStm.empty() && FCurrObj->IsSimple()) {
       StoreValue(static_cast<TXWSDLType*>(FCurrObj), localName);

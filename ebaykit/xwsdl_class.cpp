@@ -162,7 +162,16 @@ std::string TXWSDLType::W3CStringValue() const {
 }
 
 void TXWSDLType::SetW3CStringValue(std::string_view text) {
-  FValue.assign(xeno::TrimView(text));
+  text = xeno::TrimView(text);
+  // Appending to the emptied value is the shorter way, unless the text is a piece of it.
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  const auto own = reinterpret_cast<uintptr_t>(FValue.data());
+  if (at + text.size() < own || at > own + FValue.size()) {
+    FValue.clear();
+    FValue.append(text);
+  } else {
+    FValue.assign(text);
+  }
   FIsNull = false;
 }
 
