@@ -317,14 +317,22 @@ struct TXenoXml::Reader {
     const char* Name;
     int Index;
   };
-  static constexpr size_t kKnownNameSlots = 1024;  // a power of two, at most half of it used
-  std::unique_ptr<KnownName[]> FKnownNames{new KnownName[kKnownNameSlots]()};
+  // Powers of two, at most a quarter of the slots used. The table starts small, so that it stays
+  // in the cache beside the parser's own data, and doubles up to the largest size; past that, new
+  // pairs are looked up every time.
+  static constexpr size_t kFirstKnownNameSlots = 256;
+  static constexpr size_t kMostKnownNameSlots = 4096;
+  std::unique_ptr<KnownName[]> FKnownNames{new KnownName[kFirstKnownNameSlots]()};
+  size_t FKnownNameMask = kFirstKnownNameSlots - 1;
   size_t FKnownNameCount = 0;
+
+  static size_t Hash(const TXenoTypeInfo* type, const char* xmlName) {
+    return (reinterpret_cast<uintptr_t>(type) >> 4) * 31 + (reinterpret_cast<uintptr_t>(xmlName) >> 3);
+  }
 
   int PropertyOf(const TXWSDLClass* obj, const char* xmlName) {
     const TXenoTypeInfo* type = &obj->ClassInfo();
-    const size_t hash = (reinterpret_cast<uintptr_t>(type) >> 4) * 31 + (reinterpret_cast<uintptr_t>(xmlName) >> 3);
-    for (size_t slot = hash & (kKnownNameSlots - 1);; slot = (slot + 1) & (kKnownNameSlots - 1)) {
+    for (size_t slot = Hash(type, xmlName) & FKnownNameMask;; slot = (slot + 1) & FKnownNameMask) {
       KnownName& known = FKnownNames[slot];
       if (known.Type == type && known.Name == xmlName) [[likely]] return known.Index;
       if (!known.Type) return Learn(known, obj, xmlName);
@@ -334,11 +342,26 @@ struct TXenoXml::Reader {
   // A pair met for the first time: looked up by name and remembered in its free slot.
   [[gnu::noinline]] int Learn(KnownName& slot, const TXWSDLClass* obj, const char* xmlName) {
     const int index = FindProperty(obj, xmlName);
-    if (FKnownNameCount < kKnownNameSlots / 2) {
+    const size_t slots = FKnownNameMask + 1;
+    if (FKnownNameCount < kMostKnownNameSlots / 4) {
       slot = {&obj->ClassInfo(), xmlName, index};
-      ++FKnownNameCount;
+      if (++FKnownNameCount > slots / 4 && slots < kMostKnownNameSlots) GrowKnownNames();
     }
     return index;
+  }
+
+  void GrowKnownNames() {
+    const size_t oldSlots = FKnownNameMask + 1;
+    std::unique_ptr<KnownName[]> old(new KnownName[oldSlots * 2]());
+    old.swap(FKnownNames);
+    FKnownNameMask = oldSlots * 2 - 1;
+    for (size_t i = 0; i < oldSlots; ++i) {
+      const KnownName& k = old[i];
+      if (!k.Type) continue;
+      size_t slot = Hash(k.Type, k.Name) & FKnownNameMask;
+      while (FKnownNames[slot].Type) slot = (slot + 1) & FKnownNameMask;
+      FKnownNames[slot] = k;
+    }
   }
 
   [[gnu::noinline]] void Fail() {
