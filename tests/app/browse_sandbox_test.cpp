@@ -11,44 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "app/core/search_run.h"
 #include "ebaykit/ebay_browse_retry.h"
 #include "case_name.h"
 #include "sandbox_fixture.h"
-#include "search/countries.h"
+#include "search_run_harness.h"
 #include "sandbox_everything.h"
 
 namespace {
 
-struct THarness {
-  TSandboxFixture F;
-  TSearchMask Mask;
-  QStringList Statuses;
-  bool Enabled = true;
-  int ProgressMaximum = 0;
-  int Progress = 0;
-  TSearchRun Run;
-
-  explicit THarness(sandbox::ServiceOptions options)
-      : F(std::move(options)),
-        Run(*F.DM,
-            {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
-             [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
-             [this](int maximum) { ProgressMaximum = maximum; }, [this](int position, const QString&) { Progress = position; },
-             nullptr, nullptr, nullptr},
-            QLocale(QLocale::German, QLocale::Germany)) {
-    Mask.CountryText = CountryLabel(0);
-    SearchEverything(Mask);
-    F.DM->eBayFinding.HTTP()->SetRetries(1);
-    F.DM->eBayBrowse.HTTP()->SetRetries(1);
-  }
-
-  TResultTable& Rows() { return F.DM->QryResults; }
+// Every listing of the marketplace searched, by the service each search names.
+struct THarness : TSearchRunHarness {
+  explicit THarness(sandbox::ServiceOptions options) : TSearchRunHarness(std::move(options)) { SearchEverything(Mask); }
 
   void Search(TSearchApi api) {
     Run.Api = api;
-    Run.ActSearchExecute();
-    TSandboxFixture::PumpUntil([this] { return !Run.IsRunning(); });
+    TSearchRunHarness::Search();
   }
 
   // The rows of the last search by item number.

@@ -9,45 +9,18 @@
 #include <tuple>
 #include <vector>
 
-#include "app/core/search_run.h"
 #include "sandbox/search_engine.h"
 #include "sandbox_everything.h"
 #include "sandbox_fixture.h"
-#include "search/countries.h"
+#include "search_run_harness.h"
 #include "search/typo_variants.h"
 
 namespace {
 
-
-struct TParallelHarness {
-  TSandboxFixture F;
-  TSearchMask Mask;
-  QStringList Statuses;
-  bool Enabled = true;
-  int ProgressMaximum = 0;
-  int Progress = 0;
-  TSearchRun Run;
-
-  TParallelHarness(sandbox::ServiceOptions options, TSearchApi api, int parallel)
-      : F(std::move(options)),
-        Run(*F.DM,
-            {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
-             [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
-             [this](int maximum) { ProgressMaximum = maximum; }, [this](int position, const QString&) { Progress = position; },
-             nullptr, nullptr, nullptr},
-            QLocale(QLocale::German, QLocale::Germany)) {
-    Mask.CountryText = CountryLabel(0);
-    F.DM->eBayFinding.HTTP()->SetRetries(1);
-    F.DM->eBayBrowse.HTTP()->SetRetries(1);
+struct TParallelHarness : TSearchRunHarness {
+  TParallelHarness(sandbox::ServiceOptions options, TSearchApi api, int parallel) : TSearchRunHarness(std::move(options)) {
     Run.Api = api;
     Run.ParallelRequests = parallel;
-  }
-
-  TResultTable& Rows() { return F.DM->QryResults; }
-
-  void Search() {
-    Run.ActSearchExecute();
-    TSandboxFixture::PumpUntil([this] { return !Run.IsRunning(); });
   }
 
   // Every row as text, in Nr order: what two runs must agree on.

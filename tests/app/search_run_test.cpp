@@ -12,45 +12,16 @@
 #include <set>
 #include <thread>
 
-#include "app/core/search_run.h"
 #include "http_stub.h"
 #include "sandbox_fixture.h"
-#include "search/countries.h"
+#include "search_run_harness.h"
 #include "sandbox_everything.h"
 
 namespace {
 
-struct TSearchHarness {
-  TSandboxFixture F;
-  TSearchMask Mask;
-  QStringList Statuses;
-  bool Enabled = true;
-  int ProgressMaximum = 0;
-  int StartedPictureDownloads = 0;
-  std::function<void(int position)> OnProgress;
-  TSearchRun Run;
-
-  explicit TSearchHarness(sandbox::ServiceOptions options)
-      : F(std::move(options)),
-        Run(*F.DM,
-            {[this] { return Mask; }, [this](const TSearchMask& m) { Mask = m; }, nullptr,
-             [this](bool enable) { Enabled = enable; }, [this](const QString& s) { Statuses << s; }, nullptr,
-             [this](int maximum) { ProgressMaximum = maximum; },
-             [this](int position, const QString&) {
-               if (OnProgress) OnProgress(position);
-             },
-             nullptr, [this] { ++StartedPictureDownloads; }, nullptr},
-            QLocale(QLocale::German, QLocale::Germany)) {
-    Mask.CountryText = CountryLabel(0);
-    F.DM->eBayFinding.HTTP()->SetRetries(1);
+struct TSearchHarness : TSearchRunHarness {
+  explicit TSearchHarness(sandbox::ServiceOptions options) : TSearchRunHarness(std::move(options)) {
     Run.Api = TSearchApi::Finding;  // these tests check the Finding path
-  }
-
-  TResultTable& Rows() { return F.DM->QryResults; }
-
-  void Search() {
-    Run.ActSearchExecute();
-    TSandboxFixture::PumpUntil([this] { return !Run.IsRunning(); });
   }
 };
 
