@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "shell/project_globals.h"
 #include "shell/secret_store.h"
 #include "shell/ui/frm_info.h"
+#include "../ui/settings_dialog_helpers.h"
 
 namespace {
 
@@ -34,16 +34,6 @@ class SecretServiceTest : public ::testing::Test {
   }
   virtual const char* ExpectedMode() const = 0;
 
-  QString IniText() const {
-    QFile f(IniFileName());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  template <class T>
-  static T* Find(const QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   // Opens the dialog, types the keys and presses OK.
   static void EnterKeys(const char* appId, const char* certId) {
     TFrmInfo dialog("");

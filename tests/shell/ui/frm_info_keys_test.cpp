@@ -21,6 +21,7 @@
 #include "shell/project_globals.h"
 #include "shell/secret_store.h"
 #include "shell/ui/frm_info.h"
+#include "settings_dialog_helpers.h"
 
 namespace {
 
@@ -59,16 +60,6 @@ class FrmInfoKeysTest : public ::testing::Test {
   }
   void TearDown() override { SetSecretStore(nullptr); }
   void UseStore(bool available) { SetSecretStore(std::make_unique<TMemoryStore>(secrets_, available)); }
-  QString IniText() const {
-    QFile f(IniFileName());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  template <class T>
-  static T* Find(const QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   static bool Execute(TFrmInfo& dialog, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, &dialog, whileOpen);
     return dialog.ActHelpInfoExecute();

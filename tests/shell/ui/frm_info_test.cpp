@@ -21,6 +21,7 @@
 #include "shell/project_globals.h"
 #include "shell/ui/task_dialog.h"
 #include "shell/ui/url_lbl.h"
+#include "settings_dialog_helpers.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ class FrmInfoTest : public ::testing::Test {
     QFile f(IniFileName());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
-  }
-  QString IniText() const {
-    QFile f(IniFileName());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  template <class T>
-  static T* Find(const QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
   }
   // Opens the dialog modally; `whileOpen` runs inside the dialog's event loop and must close it.
   static bool Execute(TFrmInfo& dialog, bool fromWarning, const std::function<void()>& whileOpen) {
