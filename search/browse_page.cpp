@@ -171,39 +171,46 @@ bool PlainDecimal(std::string_view text, double& number) {
   return true;
 }
 
-// Amounts come as text ("12.50"), counts as numbers; either is read. A number simdjson cannot
-// read makes the page unreadable.
-std::optional<double> Number(od::value& v) {
-  double number = 0;
+// Amounts come as text ("12.50"), counts as numbers; either is read, false for other values and
+// texts that are no number. A number simdjson cannot read makes the page unreadable. The figure
+// comes back through `number`: an optional returned through memory stalls the caller's load.
+bool Number(od::value& v, double& number) {
   switch (*v.raw_json_token().data()) {
     case '"': break;
     case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
       Check(v.get_double().get(number));
-      return number;
-    case '[': case '{': case 't': case 'f': case 'n': return std::nullopt;
+      return true;
+    case '[': case '{': case 't': case 'f': case 'n': return false;
     default: throw simdjson::simdjson_error(simdjson::TAPE_ERROR);
   }
   std::string_view text;
-  if (!TextOf(v, text)) return std::nullopt;
-  if (PlainDecimal(text, number)) return number;
+  if (!TextOf(v, text)) return false;
+  if (PlainDecimal(text, number)) return true;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<double> OptionalNumber(od::value& v) {
+  double number = 0;
+  if (Number(v, number)) return number;
+  return std::nullopt;
 }
 
 // The amount's fields as read; the currency is copied into a row only when the amount is used.
 struct TAmount {
-  std::optional<double> Value;
+  double Value = 0;
+  bool HasValue = false;
   bool HasCurrency = false;
   std::string_view Currency;
 };
 
 void ReadAmount(od::value& v, TAmount& amount) {
-  amount = TAmount();
+  amount.HasValue = false;
+  amount.HasCurrency = false;
   od::object fields;
   if (v.get_object().get(fields) != SUCCESS) return;
   ForEachField(fields, [&amount](std::string_view key, od::value& value) {
-    if (Is(key, "value")) amount.Value = Number(value);
+    if (Is(key, "value")) amount.HasValue = Number(value, amount.Value);
     else if (Is(key, "currency")) amount.HasCurrency = TextOf(value, amount.Currency);
   });
 }
@@ -251,8 +258,10 @@ void ReadSeller(od::value& v, TResultRow& row) {
   ForEachField(v, [&row](std::string_view key, od::value& value) {
     if (Is(key, "username")) SetText(value, row.SellerUserName);
     else if (Is(key, "feedbackScore")) {
-      if (const auto n = Number(value)) row.FeedbackScore = static_cast<int64_t>(*n);
-    } else if (Is(key, "feedbackPercentage")) row.PositiveFeedback = Number(value);
+      if (double n = 0; Number(value, n)) row.FeedbackScore = static_cast<int64_t>(n);
+    } else if (Is(key, "feedbackPercentage")) {
+      row.PositiveFeedback = OptionalNumber(value);
+    }
   });
 }
 
@@ -326,7 +335,7 @@ void ReadField(std::string_view key, od::value& v, TSummary& s, TResultRow& row)
       break;
     case 8:
       if (Is(key, "bidCount")) {
-        if (const auto n = Number(v); n && *n > 0) row.BidCount = static_cast<int>(*n);
+        if (double n = 0; Number(v, n) && n > 0) row.BidCount = static_cast<int>(n);
       }
       break;
     case 9:
@@ -484,16 +493,17 @@ void FinishRow(TSummary& s, TPageLookups& page, platform::TDateTime now, int bia
   row.Nr = ItemNumber(s);
   if (const int type = BrowseListingTypeCode(s.Auction, s.FixedPrice, s.BestOffer, s.Advertisement)) row.ListingType = type;
   const bool fixed = row.ListingType == 1 || row.ListingType == 3 || row.ListingType == 5;
-  const TAmount& selling = s.CurrentBid.Value ? s.CurrentBid : s.Price;
-  if (selling.Value) {
+  const TAmount& selling = s.CurrentBid.HasValue ? s.CurrentBid : s.Price;
+  if (selling.HasValue) {
     (fixed ? row.BuyItNowPrice : row.CurrentPrice) = selling.Value;
     SetCurrency(selling, row.Currency);
   }
-  if (row.ListingType == 4 && s.CurrentBid.Value && s.Price.Value && *s.Price.Value != *s.CurrentBid.Value) {
+  if (row.ListingType == 4 && s.CurrentBid.HasValue && s.Price.HasValue && s.Price.Value != s.CurrentBid.Value) {
     row.BuyItNowPrice = s.Price.Value;
     SetCurrency(s.Price, row.Currency);
   }
-  row.ShippingCost = s.Shipping.Value;
+  if (s.Shipping.HasValue) row.ShippingCost = s.Shipping.Value;
+  else row.ShippingCost.reset();
   platform::TDateTime time = 0;
   if (ParseBrowseTime(s.CreationDate, bias, page.StartDays, time)) row.StartTime = time;
   if (ParseBrowseTime(s.EndDate, bias, page.EndDays, time)) row.EndTime = time;
@@ -540,7 +550,7 @@ void ReadWarnings(od::value& v, std::vector<TBrowseWarning>& warnings) {
     TBrowseWarning& w = warnings.emplace_back();
     ForEachField(entry, [&w](std::string_view key, od::value& value) {
       if (Is(key, "errorId")) {
-        if (const auto n = Number(value)) w.Code = std::to_string(static_cast<int64_t>(*n));
+        if (double n = 0; Number(value, n)) w.Code = std::to_string(static_cast<int64_t>(n));
       } else if (Is(key, "message")) {
         w.Message = Text(value);
       } else if (Is(key, "parameters")) {
@@ -551,8 +561,8 @@ void ReadWarnings(od::value& v, std::vector<TBrowseWarning>& warnings) {
 }
 
 int64_t Count(od::value& v) {
-  const auto n = Number(v);
-  return n ? static_cast<int64_t>(*n) : 0;
+  double n = 0;
+  return Number(v, n) ? static_cast<int64_t>(n) : 0;
 }
 
 // Empties a page for the next read; a page read again keeps the room of its rows.
