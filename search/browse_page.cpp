@@ -92,7 +92,7 @@ std::string Text(od::value& v) { return std::string(View(v)); }
   return key;
 }
 
-// Compares a field's name with a name of known length without a library call.
+// Compares a field's name or a text with one of known length without a library call.
 template <size_t N>
 bool Is(std::string_view key, const char (&name)[N]) {
   return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
@@ -171,14 +171,34 @@ bool PlainDecimal(std::string_view text, double& number) {
   return true;
 }
 
+// A count as eBay writes it (3, 1024): digits without sign, point or leading zero, few enough to be
+// read exactly, up to the blanks before the next token. False for any other number, which simdjson
+// then reads (and checks).
+bool PlainCount(std::string_view token, double& number) {
+  constexpr size_t kMostDigits = 15;
+  uint64_t digits = 0;
+  size_t i = 0;
+  for (; i < token.size() && i <= kMostDigits; ++i) {
+    const unsigned digit = static_cast<unsigned char>(token[i]) - static_cast<unsigned>('0');
+    if (digit > 9) break;
+    digits = digits * 10 + digit;
+  }
+  if (i == 0 || i > kMostDigits || (token[0] == '0' && i > 1)) return false;
+  for (; i < token.size(); ++i)
+    if (token[i] != ' ' && token[i] != '\n' && token[i] != '\r' && token[i] != '\t') return false;
+  number = static_cast<double>(digits);
+  return true;
+}
+
 // Amounts come as text ("12.50"), counts as numbers; either is read, false for other values and
 // texts that are no number. A number simdjson cannot read makes the page unreadable. The figure
 // comes back through `number`: an optional returned through memory stalls the caller's load.
 bool Number(od::value& v, double& number) {
-  switch (*v.raw_json_token().data()) {
+  const std::string_view token = v.raw_json_token();
+  switch (token[0]) {
     case '"': break;
     case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      Check(v.get_double().get(number));
+      if (!PlainCount(token, number)) Check(v.get_double().get(number));
       return true;
     case '[': case '{': case 't': case 'f': case 'n': return false;
     default: throw simdjson::simdjson_error(simdjson::TAPE_ERROR);
@@ -276,10 +296,10 @@ void ReadLocation(od::value& v, TResultRow& row) {
 void ReadBuyingOptions(od::value& v, TSummary& s) {
   ForEachItem(v, [&s](od::value& option) {
     const std::string_view text = View(option);
-    if (text == "AUCTION") s.Auction = true;
-    else if (text == "FIXED_PRICE") s.FixedPrice = true;
-    else if (text == "BEST_OFFER") s.BestOffer = true;
-    else if (text == "CLASSIFIED_AD") s.Advertisement = true;
+    if (Is(text, "AUCTION")) s.Auction = true;
+    else if (Is(text, "FIXED_PRICE")) s.FixedPrice = true;
+    else if (Is(text, "BEST_OFFER")) s.BestOffer = true;
+    else if (Is(text, "CLASSIFIED_AD")) s.Advertisement = true;
   });
 }
 
@@ -423,9 +443,16 @@ bool ParseBrowseTime(std::string_view t, int timeZoneBias, TDayMemo& days, platf
   }
   int64_t day = 0;
   if (!platform::IsValidTime(hour, minute, second, ms) || !DayOf(t, days, day)) return false;
+  // The time of day after the shift into local time, carried into the day number without a
+  // division: MillisecondsToDateTime's days and rest for the same milliseconds.
   constexpr int64_t kMsPerDay = 86400000;
-  local = platform::MillisecondsToDateTime(day * kMsPerDay + ((hour * 60LL + minute) * 60 + second) * 1000 + ms -
-                                           static_cast<int64_t>(timeZoneBias) * 60000);
+  int64_t rest = ((hour * 60LL + minute) * 60 + second) * 1000 + ms - static_cast<int64_t>(timeZoneBias) * 60000;
+  if (rest < 0 || rest >= kMsPerDay) {
+    const int64_t shift = rest / kMsPerDay - (rest % kMsPerDay < 0 ? 1 : 0);
+    day += shift;
+    rest -= shift * kMsPerDay;
+  }
+  local = static_cast<double>(day) + static_cast<double>(rest) / platform::kMSecsPerDay;
   return true;
 }
 

@@ -11,6 +11,10 @@
 
 // One listing; std::nullopt is a null field. Y/N fields hold "Y" or "N".
 struct TResultRow {
+  // Written out so that a new row (a vector's emplace_back()) starts from the initializers below
+  // alone: the compiler's own constructor would first clear the whole row to zero bytes.
+  TResultRow() {}
+
   std::string Nr;  // eBay item number, unique within the table
   std::optional<std::string> Title;
   std::optional<double> BuyItNowPrice, CurrentPrice;
