@@ -321,9 +321,12 @@ void ReadStrings(od::value& v, TIds& out) {
   ForEachItem(v, [&out](od::value& item) { out.Add(View(item)); });
 }
 
-void ReadCategoryPath(od::value& v, TIds& out) {
-  ForEachItem(v, [&out](od::value& category) {
-    ReadFirst(category, "categoryId", [&out](od::value& id) { out.Add(View(id)); });
+// The path's categories name the row's only when the page names no leaf category before them;
+// otherwise the path is only checked to be a list of objects.
+void ReadCategoryPath(od::value& v, bool needed, TIds& out) {
+  ForEachItem(v, [needed, &out](od::value& category) {
+    if (needed) ReadFirst(category, "categoryId", [&out](od::value& id) { out.Add(View(id)); });
+    else Object(category);
   });
 }
 
@@ -362,7 +365,7 @@ void ReadField(std::string_view key, od::value& v, TSummary& s, TResultRow& row)
       if (Is(key, "condition")) SetCondition(v, row.Condition);
       break;
     case 10:
-      if (Is(key, "categories")) ReadCategoryPath(v, s.PathCategories);
+      if (Is(key, "categories")) ReadCategoryPath(v, s.LeafCategories.empty(), s.PathCategories);
       break;
     case 11:
       if (Is(key, "itemEndDate")) s.EndDate = View(v);
@@ -407,14 +410,15 @@ bool Digits(std::string_view t, size_t at, size_t length, int& out) {
 // The date of the last time read and its day number: the listings of a page mostly start and end
 // on a few days, and a date is worth reading once.
 struct TDayMemo {
-  std::string_view Date;  // yyyy-MM-dd, a view into the page
-  int64_t Day = 0;        // whole days since the zero date
+  static constexpr size_t kLength = 10;  // yyyy-MM-dd
+  const char* Date = nullptr;            // into the page
+  int64_t Day = 0;                       // whole days since the zero date
 };
 
-// The day number of a time text's date, from the memo when it holds that date.
+// The day number of a time text's date (at least 10 characters), from the memo when it holds
+// that date.
 bool DayOf(std::string_view t, TDayMemo& memo, int64_t& day) {
-  const std::string_view date = t.substr(0, 10);
-  if (!memo.Date.empty() && date == memo.Date) {
+  if (memo.Date && std::memcmp(t.data(), memo.Date, TDayMemo::kLength) == 0) {
     day = memo.Day;
     return true;
   }
@@ -424,7 +428,8 @@ bool DayOf(std::string_view t, TDayMemo& memo, int64_t& day) {
       !platform::TryEncodeDateTime(parts, midnight))
     return false;
   day = static_cast<int64_t>(midnight);
-  memo = {date, day};
+  memo.Date = t.data();
+  memo.Day = day;
   return true;
 }
 

@@ -153,6 +153,8 @@ TEST(BrowseTime, ReadsUtcTextsIntoLocalTime) {
   EXPECT_EQ(t, platform::EncodeDateTime(2024, 3, 5, 18, 4, 9, 120));
   ASSERT_TRUE(ParseBrowseTime("2024-12-31T23:30:00Z", -120, t));
   EXPECT_EQ(t, platform::EncodeDateTime(2025, 1, 1, 1, 30, 0));
+  ASSERT_TRUE(ParseBrowseTime("2024-03-01T00:30:00Z", 60, t));  // back into the leap day
+  EXPECT_EQ(t, platform::EncodeDateTime(2024, 2, 29, 23, 30, 0));
   for (const char* bad : {"", "2024-03-05", "2024-03-05 17:04:09Z", "2024-02-30T10:00:00Z", "2024-03-05T17:04:09.Z",
                           "2024-03-05T17:04:09+01:00"})
     EXPECT_FALSE(ParseBrowseTime(bad, 0, t)) << bad;
@@ -271,4 +273,51 @@ TEST(BrowseTime, SignsAndBlanksAreNoDigits) {
   for (const char* bad : {"2024-0-.05T17:04:09Z", "2024-03-05T-1:04:09Z", "+024-03-05T17:04:09Z", "2024-03-05T17:04: 9Z",
                           "2024-03-05T17:04:09.-12Z"})
     EXPECT_FALSE(ParseBrowseTime(bad, 0, t)) << bad;
+}
+
+// Counts as numbers in any shape JSON allows: read as strtod reads the same text; a number JSON
+// does not allow makes the page unreadable.
+TEST(BrowsePage, CountsReadAsTheirNumber) {
+  struct Case {
+    const char* Text;
+    bool Readable;
+  };
+  for (const Case c : {Case{"0", true}, Case{"7", true}, Case{"5120", true}, Case{"123456789012345", true},
+                       Case{"1234567890123456", true}, Case{"123456789012345678", true}, Case{"1e3", true},
+                       Case{"2.5", true}, Case{"-12", true}, Case{" 42 ", true}, Case{"007", false},
+                       Case{"12x", false}}) {
+    const std::string body = R"({"total":1,"itemSummaries":[{"itemId":"v1|1|0","seller":{"feedbackScore":)" +
+                             std::string(c.Text) + "}}]}";
+    TFakeCategories categories;
+    TBrowsePage page;
+    std::string error;
+    ASSERT_EQ(ReadBrowsePage(body, categories, kPageNow, 0, page, error), c.Readable) << c.Text << ' ' << error;
+    if (!c.Readable) continue;
+    ASSERT_EQ(page.Rows.size(), 1u);
+    EXPECT_EQ(page.Rows[0].FeedbackScore, static_cast<int64_t>(std::strtod(c.Text, nullptr))) << c.Text;
+  }
+}
+
+// The category path names a row's category only when the listing names no leaf category; after
+// a leaf it must still be a list of objects.
+TEST(BrowsePage, ThePathNamesTheCategoryWithoutALeaf) {
+  struct Case {
+    const char* Categories;
+    bool Readable;
+    const char* Category;
+  };
+  const std::string path = R"("categories":[{"categoryId":"177831","categoryName":"Fahrräder"}])";
+  for (const Case c : {Case{R"("leafCategoryIds":["99"],)", true, "Unbekannt (#99)"},
+                       Case{R"("leafCategoryIds":[],)", true, "Fahrräder"},
+                       Case{R"("leafCategoryIds":["99"],"categories":[1],)", false, ""}}) {
+    const std::string body =
+        R"({"total":1,"itemSummaries":[{"itemId":"v1|1|0",)" + std::string(c.Categories) + path + "}]}";
+    TFakeCategories categories;
+    TBrowsePage page;
+    std::string error;
+    ASSERT_EQ(ReadBrowsePage(body, categories, kPageNow, 0, page, error), c.Readable) << c.Categories << ' ' << error;
+    if (!c.Readable) continue;
+    ASSERT_EQ(page.Rows.size(), 1u);
+    EXPECT_EQ(page.Rows[0].Category.value_or(""), c.Category) << c.Categories;
+  }
 }
