@@ -82,11 +82,26 @@ std::string Text(od::value& v) { return std::string(View(v)); }
   else field.reset();
 }
 
-// A field's name; a name written with escapes is unescaped.
-[[gnu::always_inline]] inline std::string_view Key(od::field& field) {
+// A field's name; a name written with escapes is unescaped. In a page without blanks around the
+// colons, as eBay writes them, the name's closing quote stands two bytes before its value, whose
+// place the first pass has found: a short name's length then needs no search, only a look for
+// escapes.
+[[gnu::always_inline]] inline std::string_view Key(od::field& field, od::value& value) {
   const char* const start = field.key().raw();
+  const char* const valueStart = value.raw_json_token().data();
   size_t length = 0;
-  if (PlainLength(start, length)) return std::string_view(start, length);
+#if defined(__SSE2__)
+  constexpr size_t kShort = 16;
+  if (valueStart[-1] == ':' && valueStart[-2] == '"' &&
+      (length = static_cast<size_t>(valueStart - 2 - start)) <= kShort) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+    const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+    if ((escapes & ((1u << length) - 1)) == 0) return std::string_view(start, length);
+  } else
+#endif
+  if (PlainLength(start, length)) {
+    return std::string_view(start, length);
+  }
   std::string_view key;
   Check(field.unescaped_key().get(key));
   return key;
@@ -117,10 +132,11 @@ void ForEachField(od::object fields, TRead&& read) {
   for (auto entry : fields) {
     Check(entry.error());
     od::field&& field = std::move(entry).value_unsafe();
-    if constexpr (std::is_void_v<decltype(read(std::string_view(), field.value()))>) {
-      read(Key(field), field.value());
+    od::value& value = field.value();
+    if constexpr (std::is_void_v<decltype(read(std::string_view(), value))>) {
+      read(Key(field, value), value);
     } else {
-      if (!read(Key(field), field.value())) return;
+      if (!read(Key(field, value), value)) return;
     }
   }
 }
