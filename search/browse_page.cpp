@@ -54,13 +54,35 @@ void Check(simdjson::error_code code) {
 #endif
 }
 
+// Whether the first `length` bytes of a short text (at most 16) hold no backslash; one look at 16
+// bytes, which the page's padding allows behind its end.
+[[gnu::always_inline]] inline bool NoEscape(const char* text, size_t length) {
+#if defined(__SSE2__)
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+  return (escapes & ((1u << length) - 1)) == 0;
+#else
+  return std::memchr(text, '\\', length) == nullptr;
+#endif
+}
+
+constexpr size_t kShortText = 16;
+
 // A string value's text, taken straight from the page when it holds no escape (most do) and
-// unescaped by the parser otherwise; false for a value that is no text.
+// unescaped by the parser otherwise; false for a value that is no text. The first pass has found
+// where the next token starts: with no blank before it, as eBay writes its pages, a short text's
+// closing quote stands right before it, and its length needs no search.
 [[gnu::always_inline]] inline bool TextOf(od::value& v, std::string_view& text) {
-  const char* const start = v.raw_json_token().data();
+  const std::string_view token = v.raw_json_token();
+  const char* const start = token.data();
   if (*start != '"') return false;
-  size_t length = 0;
-  if (PlainLength(start + 1, length)) {
+  size_t length = token.size() - 2;
+  if (token.back() == '"' && length <= kShortText) {
+    if (NoEscape(start + 1, length)) {
+      text = std::string_view(start + 1, length);
+      return true;
+    }
+  } else if (PlainLength(start + 1, length)) {
     text = std::string_view(start + 1, length);
     return true;
   }
@@ -90,16 +112,10 @@ std::string Text(od::value& v) { return std::string(View(v)); }
   const char* const start = field.key().raw();
   const char* const valueStart = value.raw_json_token().data();
   size_t length = 0;
-#if defined(__SSE2__)
-  constexpr size_t kShort = 16;
   if (valueStart[-1] == ':' && valueStart[-2] == '"' &&
-      (length = static_cast<size_t>(valueStart - 2 - start)) <= kShort) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-    const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
-    if ((escapes & ((1u << length) - 1)) == 0) return std::string_view(start, length);
-  } else
-#endif
-  if (PlainLength(start, length)) {
+      (length = static_cast<size_t>(valueStart - 2 - start)) <= kShortText) {
+    if (NoEscape(start, length)) return std::string_view(start, length);
+  } else if (PlainLength(start, length)) {
     return std::string_view(start, length);
   }
   std::string_view key;

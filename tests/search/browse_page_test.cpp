@@ -321,3 +321,22 @@ TEST(BrowsePage, ThePathNamesTheCategoryWithoutALeaf) {
     EXPECT_EQ(page.Rows[0].Category.value_or(""), c.Category) << c.Categories;
   }
 }
+
+// Names and texts with escapes, written without blanks (as eBay writes its pages) and with them:
+// each reads as its unescaped text.
+TEST(BrowsePage, EscapesInNamesAndTexts) {
+  for (const char* summary :
+       {R"({"itemId":"v1|1|0","titl\u0065":"Rad \"A\"","condition":"Ne\u0077","itemLocation":{"c\u0069ty":"K\u00f6ln"}})",
+        R"({ "itemId" : "v1|1|0" , "titl\u0065" : "Rad \"A\"" , "condition" : "Ne\u0077" , "itemLocation" : { "c\u0069ty" : "K\u00f6ln" } })",
+        R"({"itemId":"v1|1|0","title\\":"nein","t\"itle":"nein","title":"Rad \"A\"","condition":"\u004eew","itemLocation":{"city":"K\u00f6ln"}})"}) {
+    const std::string body = R"({"total":1,"itemSummaries":[)" + std::string(summary) + "]}";
+    TFakeCategories categories;
+    TBrowsePage page;
+    std::string error;
+    ASSERT_TRUE(ReadBrowsePage(body, categories, kPageNow, 0, page, error)) << summary << ' ' << error;
+    ASSERT_EQ(page.Rows.size(), 1u);
+    EXPECT_EQ(page.Rows[0].Title.value_or(""), "Rad \"A\"") << summary;
+    EXPECT_EQ(page.Rows[0].Condition.value_or(""), "Neu") << summary;
+    EXPECT_EQ(page.Rows[0].Location.value_or(""), "Köln") << summary;
+  }
+}
