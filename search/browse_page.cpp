@@ -447,10 +447,22 @@ struct TDayMemo {
   int64_t Day = 0;                       // whole days since the zero date
 };
 
+// Whether two texts start with the same date, compared as two words rather than by a library call.
+bool SameDate(const char* a, const char* b) {
+  uint64_t a8 = 0, b8 = 0;
+  uint16_t a2 = 0, b2 = 0;
+  std::memcpy(&a8, a, 8);
+  std::memcpy(&b8, b, 8);
+  std::memcpy(&a2, a + 8, 2);
+  std::memcpy(&b2, b + 8, 2);
+  static_assert(TDayMemo::kLength == 10);
+  return a8 == b8 && a2 == b2;
+}
+
 // The day number of a time text's date (at least 10 characters), from the memo when it holds
 // that date.
 bool DayOf(std::string_view t, TDayMemo& memo, int64_t& day) {
-  if (memo.Date && std::memcmp(t.data(), memo.Date, TDayMemo::kLength) == 0) {
+  if (memo.Date && SameDate(t.data(), memo.Date)) {
     day = memo.Day;
     return true;
   }
@@ -521,10 +533,15 @@ class TPageCategories {
   };
   static constexpr size_t kSearchedPlainly = 16;
 
+  // Category ids are a few digits: compared in place rather than by a library call.
+  static bool SameId(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
   size_t Find(std::string_view id) {
     if (FIds.size() <= kSearchedPlainly) {
       for (size_t i = 0; i < FIds.size(); ++i)
-        if (FIds[i] == id) return i;
+        if (SameId(FIds[i], id)) return i;
     } else if (const auto found = FIndex.find(id); found != FIndex.end()) {
       return found->second;
     }
