@@ -72,6 +72,8 @@ int RunOnce(TDMDB& dm, TWatchAgent& agent) {
   }
   std::fflush(stdout);
   (void)dm;
+  // A search the database stopped has not recorded what it met: the run is not complete.
+  if (agent.Summary().DatabaseFailed > 0) return kExitFailure;
   return agent.Summary().AllFailed() ? kExitEbayError : kExitOk;
 }
 

@@ -77,6 +77,7 @@ void TWatchAgent::StartNext() {
 void TWatchAgent::JobDone(TWatchJob& job) {
   --FActive;
   if (job.Failed()) ++FSummary.Failed;
+  if (job.DatabaseFailed()) ++FSummary.DatabaseFailed;
   if (OnSearchDone) OnSearchDone(job.Search(), job);
   StartNext();
 }

@@ -26,6 +26,7 @@ struct TWatchRunSummary {
   int Searches = 0;
   int Failed = 0;
   int NewListings = 0;
+  int DatabaseFailed = 0;  // searches the database stopped (a full disk): their records are missing
   bool AllFailed() const { return Searches > 0 && Failed == Searches; }
 };
 

@@ -63,6 +63,7 @@ TWatchJob::~TWatchJob() {
 void TWatchJob::Start() {
   FRunning = true;
   FFailed = false;
+  FDatabaseFailed = false;
   FNew = 0;
   FPages = 0;
   FPrevious = FStore.State(FSearch.Id);
@@ -174,6 +175,7 @@ void TWatchJob::BrowsePage() {
   try {
     metKnown = Ingest(page.Rows);
   } catch (const TDatabaseError& e) {
+    FDatabaseFailed = true;
     return Finish(true, e.Message());
   }
   const qint64 next = page.Offset + kBrowsePageSize;
@@ -199,6 +201,7 @@ void TWatchJob::FindingPage() {
   try {
     metKnown = Ingest(rows);
   } catch (const TDatabaseError& e) {
+    FDatabaseFailed = true;
     return Finish(true, e.Message());
   }
   const TeBayF_PaginationOutput* pages = response.paginationOutput();

@@ -54,6 +54,8 @@ class TWatchJob {
 
   const TWatchedSearch& Search() const { return FSearch; }
   bool Failed() const { return FFailed; }
+  // The failure was the database's (a full disk), not eBay's or the network's.
+  bool DatabaseFailed() const { return FDatabaseFailed; }
   // "OK" or the failure's German text.
   const QString& StateText() const { return FState; }
   int NewListings() const { return FNew; }
@@ -83,6 +85,7 @@ class TWatchJob {
   std::unique_ptr<TeBayFinding> FFinding;
   bool FRunning = false;
   bool FFailed = false;
+  bool FDatabaseFailed = false;
   QString FState;
   int FNew = 0;
   int FPages = 0;         // of this run

@@ -145,6 +145,28 @@ TEST_P(WatchAgent, KeepsAFailureAsTheSearchsStateAndShowsNoDialog) {
   EXPECT_TRUE(State(id).Recorded);
 }
 
+// A full disk stops a search without losing a listing: none of its page is recorded or reported,
+// and the next run, with room again, reports them all.
+TEST_P(WatchAgent, AFullDiskLosesNoListing) {
+  AddWatched("Alles", kEverything);
+  RunOnce();
+  std::vector<std::string> titles;  // more than the file's last pages take
+  for (int i = 0; i < 60; ++i) titles.push_back("Kinderwagen Joolz Nr. " + std::to_string(i));
+  const std::vector<std::string> added = F.Service.AddListings("EBAY-DE", titles);
+  F.DM->Database.Exec("PRAGMA max_page_count = 1");  // nothing more fits into the file
+  TWatchRunSummary summary;
+  EXPECT_TRUE(RunOnce(&summary).empty());
+  EXPECT_EQ(summary.DatabaseFailed, 1);
+  EXPECT_EQ(TWatchStore(F.DM->Database).UnlookedCount(), 0);
+
+  F.DM->Database.Exec("PRAGMA max_page_count = 1073741823");
+  std::set<std::string> reported;
+  for (const TReported& r : RunOnce(&summary)) reported.insert(r.Nr);
+  EXPECT_EQ(reported, std::set<std::string>(added.begin(), added.end()));
+  EXPECT_EQ(summary.DatabaseFailed, 0);
+  EXPECT_TRUE(F.Presenter.Shown.empty());
+}
+
 TEST_P(WatchAgent, LeavesTheWindowsResultTableAloneWhileTheUsersSearchRuns) {
   AddWatched("Alles", kEverything);
   RunOnce();
