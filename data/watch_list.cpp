@@ -8,7 +8,9 @@ QString WatchStateText(bool watched, const TWatchState& state, bool keysPresent)
 }
 
 QHash<QString, TWatchListEntry> ReadWatchList(const TWatchStore& store, const QStringList& searchIds) {
+  const QHash<QString, TWatchState> states = store.States();
+  const QHash<QString, int> unlooked = store.UnlookedCounts();
   QHash<QString, TWatchListEntry> entries;
-  for (const QString& id : searchIds) entries.insert(id, {store.State(id), store.UnlookedCount(id)});
+  for (const QString& id : searchIds) entries.insert(id, {states.value(id), unlooked.value(id)});
   return entries;
 }

@@ -23,5 +23,5 @@ struct TWatchListEntry {
 QString WatchStateText(bool watched, const TWatchState& state, bool keysPresent);
 
 // The entries of the saved searches with these Ids (one with the defaults where the agent has not
-// run the search yet). Throws TDatabaseError.
+// run the search yet), read in two queries however many there are. Throws TDatabaseError.
 QHash<QString, TWatchListEntry> ReadWatchList(const TWatchStore& store, const QStringList& searchIds);

@@ -80,6 +80,15 @@ TSeenListing ReadListing(const QSqlQuery& q) {
   return l;
 }
 
+// LastRun, State and Recorded from the query's columns `first` on.
+TWatchState ReadState(const QSqlQuery& q, int first) {
+  TWatchState state;
+  state.LastRun = ReadTime(q.value(first));
+  state.State = q.value(first + 1).toString();
+  state.Recorded = q.value(first + 2).toInt() != 0;
+  return state;
+}
+
 const QString kListingColumns =
     QStringLiteral("SearchId, ItemId, FirstSeen, Title, Price, Currency, EndTime, Address, Looked");
 
@@ -141,19 +150,27 @@ int TWatchStore::UnlookedCount(const QString& searchId) const {
   return query.next() ? query.value(0).toInt() : 0;
 }
 
+QHash<QString, int> TWatchStore::UnlookedCounts() const {
+  QSqlQuery query = Run(FDb, QStringLiteral("SELECT SearchId, COUNT(*) FROM SeenListings WHERE Looked = 0 GROUP BY SearchId"));
+  QHash<QString, int> counts;
+  while (query.next()) counts.insert(query.value(0).toString(), query.value(1).toInt());
+  return counts;
+}
+
 void TWatchStore::MarkLooked(const QString& searchId, const QString& itemId) {
   Run(FDb, QStringLiteral("UPDATE SeenListings SET Looked = 1 WHERE SearchId = ? AND ItemId = ?"), {searchId, itemId});
 }
 
 TWatchState TWatchStore::State(const QString& searchId) const {
   QSqlQuery query = Run(FDb, QStringLiteral("SELECT LastRun, State, Recorded FROM WatchStates WHERE SearchId = ?"), {searchId});
-  TWatchState state;
-  if (query.next()) {
-    state.LastRun = ReadTime(query.value(0));
-    state.State = query.value(1).toString();
-    state.Recorded = query.value(2).toInt() != 0;
-  }
-  return state;
+  return query.next() ? ReadState(query, 0) : TWatchState();
+}
+
+QHash<QString, TWatchState> TWatchStore::States() const {
+  QSqlQuery query = Run(FDb, QStringLiteral("SELECT SearchId, LastRun, State, Recorded FROM WatchStates"));
+  QHash<QString, TWatchState> states;
+  while (query.next()) states.insert(query.value(0).toString(), ReadState(query, 1));
+  return states;
 }
 
 void TWatchStore::SetState(const QString& searchId, const TWatchState& state) {

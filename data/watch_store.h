@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -72,9 +73,13 @@ class TWatchStore {
   // The listings not yet looked at, of every search (or of one), newest first.
   QList<TSeenListing> Unlooked(const QString& searchId = QString()) const;
   int UnlookedCount(const QString& searchId = QString()) const;
+  // UnlookedCount of every search that has such listings, by search Id, in one query.
+  QHash<QString, int> UnlookedCounts() const;
   void MarkLooked(const QString& searchId, const QString& itemId);
 
   TWatchState State(const QString& searchId) const;
+  // State of every search the agent ran, by search Id, in one query.
+  QHash<QString, TWatchState> States() const;
   void SetState(const QString& searchId, const TWatchState& state);
 
   // The saved searches marked "Beobachten", by name.

@@ -164,12 +164,15 @@ int ListWatches() {
   const bool keys = KeysPresent(StoredApi());
   const QLocale german(QLocale::German, QLocale::Germany);
   PrintLine(QStringLiteral("Bezeichnung\tLetzter Lauf\tZustand\tNeue Angebote"));
-  for (const TWatchedSearch& search : store.WatchedSearches()) {
-    const TWatchState state = store.State(search.Id);
-    const QString lastRun = state.LastRun.isValid() ? german.toString(state.LastRun.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
-    PrintLine(QStringLiteral("%1\t%2\t%3\t%4")
-                  .arg(search.Txt, lastRun, WatchStateText(true, state, keys))
-                  .arg(store.UnlookedCount(search.Id)));
+  const QList<TWatchedSearch> searches = store.WatchedSearches();
+  QStringList ids;
+  for (const TWatchedSearch& search : searches) ids << search.Id;
+  const QHash<QString, TWatchListEntry> entries = ReadWatchList(store, ids);
+  for (const TWatchedSearch& search : searches) {
+    const TWatchListEntry entry = entries.value(search.Id);
+    const QString lastRun =
+        entry.State.LastRun.isValid() ? german.toString(entry.State.LastRun.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
+    PrintLine(QStringLiteral("%1\t%2\t%3\t%4").arg(search.Txt, lastRun, WatchStateText(true, entry.State, keys)).arg(entry.Unlooked));
   }
   return kExitOk;
 }

@@ -196,9 +196,14 @@ void TFrmNewListings::OpenSelected() {
   for (int row : RowsToProcess()) QDesktopServices::openUrl(WebAddress(FListings[row].Address));
 }
 
-void TFrmNewListings::OpenBidHistory() {
+int TFrmNewListings::FocusedListing() const {
   const int row = FocusedRow();
-  if (row < 0 || row >= FListings.size()) return;
+  return row >= 0 && row < FListings.size() ? row : -1;
+}
+
+void TFrmNewListings::OpenBidHistory() {
+  const int row = FocusedListing();
+  if (row < 0) return;
   const QString domain = SiteDomainOfListingPage(FListings[row].Address);
   if (domain.isEmpty()) return;
   MarkLooked(row);
@@ -212,8 +217,8 @@ void TFrmNewListings::CopyAddresses() {
 }
 
 void TFrmNewListings::CopyNumber() {
-  const int row = FocusedRow();
-  if (row < 0 || row >= FListings.size()) return;
+  const int row = FocusedListing();
+  if (row < 0) return;
   MarkLooked(row);
   QApplication::clipboard()->setText(FListings[row].ItemId);
 }

@@ -49,6 +49,8 @@ class TFrmNewListings : public QWidget {
   void CopyNumber();
   void MailSelected();
   int FocusedRow() const;
+  // The focused row when it holds a listing, else -1.
+  int FocusedListing() const;
   QString Text(int sourceRow, int column) const;
 
   TDatabase& FDb;
