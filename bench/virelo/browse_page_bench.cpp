@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "search/browse_page.h"
 
@@ -81,5 +83,47 @@ void BM_ParseBrowsePage200Raw(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_ParseBrowsePage200Raw);
+
+// What any reader on simdjson's On-Demand front end pays before it reads a value: the first pass
+// over the bytes and a walk over every field of every listing, each value skipped unread.
+void BM_WalkBrowsePage200Fields(benchmark::State& state) {
+  const std::string body = Page200();
+  simdjson::ondemand::parser parser;
+  for (auto _ : state) {
+    size_t fields = 0;
+    simdjson::ondemand::document doc = parser.iterate(body.data(), body.size(), body.capacity());
+    for (auto field : doc.get_object()) {
+      if (field.unescaped_key().value() != "itemSummaries") continue;
+      for (auto item : field.value().get_array())
+        for (auto itemField : item.get_object()) fields += itemField.key().value().raw() != nullptr;
+    }
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_WalkBrowsePage200Fields);
+
+// The three texts of a row too long to be kept inside the string itself (title, picture address,
+// category path), copied into 200 rows and freed again, as reading a page does.
+void BM_CopyBrowsePage200LongTexts(benchmark::State& state) {
+  struct TTexts {
+    std::optional<std::string> Title, GalleryUrl, CategoryPath;
+  };
+  const std::string title = "Damen Fahrrad 28 Zoll Stadtrad Nr. 100 sehr gut erhalten";
+  const std::string url = "https://i.ebayimg.com/images/g/abc110000791900/s-l225.jpg";
+  const std::string path = "Sport > Radsport > Fahrräder";
+  std::vector<TTexts> rows;
+  for (auto _ : state) {
+    rows.clear();
+    for (int i = 0; i < 200; ++i) {
+      TTexts& row = rows.emplace_back();
+      row.Title.emplace(title);
+      row.GalleryUrl.emplace(url);
+      row.CategoryPath = path;
+    }
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_CopyBrowsePage200LongTexts);
 
 }  // namespace
