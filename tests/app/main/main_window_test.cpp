@@ -403,14 +403,13 @@ TEST(MainWindowSearch, AnEbayErrorInTheMiddleShowsItsMessageAndKeepsTheRowsRead)
   TWindowFixture f(900);
   TFrmMain& w = f.Open();
   TypeEverything(w);
-  TScriptedTaskDialogs dialogs;
-  QTest::keyClick(&w, Qt::Key_F7);
-  ASSERT_TRUE(PumpEventsUntil([&] { return w.DMDB().QryResults.Count() >= 100 || w.ControlsEnabled(); }));
-  ASSERT_FALSE(w.ControlsEnabled()) << "the search ended before the fault was set";
+  // The fifth of nine pages fails. Setting a fault once the first rows are shown raced the pages
+  // already asked for side by side: on a busy machine all of them could be answered by then.
   sandbox::FaultSettings faults;
-  faults.Ack = {sandbox::AckFault::Kind::Failure, 18};
+  faults.Ack = {sandbox::AckFault::Kind::Failure, 18, 5};
   f.Service->SetFaults(faults);
-  ASSERT_TRUE(PumpEventsUntil([&] { return w.ControlsEnabled(); }));
+  TScriptedTaskDialogs dialogs;
+  ASSERT_TRUE(f.SearchByF7());
   ASSERT_EQ(dialogs.Messages().size(), 1);
   EXPECT_EQ(dialogs.Messages().at(0).Headline, QStringLiteral("eBay-API-Fehler"));
   EXPECT_GE(w.DMDB().QryResults.Count(), 100u);
