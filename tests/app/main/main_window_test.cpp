@@ -403,8 +403,8 @@ TEST(MainWindowSearch, AnEbayErrorInTheMiddleShowsItsMessageAndKeepsTheRowsRead)
   TWindowFixture f(900);
   TFrmMain& w = f.Open();
   TypeEverything(w);
-  // The fifth of nine pages fails. Setting a fault once the first rows are shown raced the pages
-  // already asked for side by side: on a busy machine all of them could be answered by then.
+  // The fifth of nine pages fails, named before the search: a fault set while it runs races the
+  // pages already asked for side by side, which a busy machine may all have answered by then.
   sandbox::FaultSettings faults;
   faults.Ack = {sandbox::AckFault::Kind::Failure, 18, 5};
   f.Service->SetFaults(faults);
